@@ -1,0 +1,21 @@
+// The demo's shell and scene.
+#ifndef TARSEL_H
+#define TARSEL_H
+
+// The slider's strip across the top of the main window, in pixels.
+constexpr int kSliderStrip = 20;
+
+extern float sceneTime;
+extern int windowWidth;
+extern int windowHeight;
+
+// Runs the start-up sequence and then the event loop.
+void startTarsel(int* argc, char** argv);
+
+void reshape(int width, int height);
+void slider(float value);
+
+void display();
+void drawSquare();
+
+#endif

@@ -1,0 +1,56 @@
+// Internal to the toolkit: the slider record, the registry and the handlers.
+#ifndef WEXO_INTERNAL_H
+#define WEXO_INTERNAL_H
+
+#include <cstddef>
+
+#include "wexo.h"
+
+namespace wexo {
+
+struct Slider {
+    int vertical;  // nonzero: vertical
+    int parent;
+    int window;
+    // Placement as given at creation; negative values count from the parent's far edges.
+    int x;
+    int y;
+    int width;
+    int height;
+    int length;  // extent of the window along the axis
+    int knob;    // along the axis, from the left or bottom edge
+    int highlighted;
+    WexoCallback callback;
+    Slider* next;  // next older record
+};
+
+// Newest first; records are never removed.
+extern Slider* sliderList;
+
+// Allocation of records; replaceable so that failure can be exercised.
+extern void* (*allocateRecord)(std::size_t count, std::size_t size);
+
+// Record, value and knob.
+Slider* _wexoCurrentSlider();
+Slider* _wexoSliderOfWindow(int window);
+double _wexoSliderValue(const Slider* slider);
+int _wexoKnobForValue(const Slider* slider, float value);
+void _wexoClampKnob(Slider* slider);
+
+// Placement, resolved against the parent's size, within what a window can take.
+int _wexoResolvePosition(int position, int size, int parentSize);
+int _wexoResolveSize(int size, int position, int parentSize);
+
+// Drawing.
+void _wexoSliderDisplay();
+void _wexoDrawBox(int raised, int highlighted, int x, int y, int w, int h);
+
+// Interaction.
+void _wexoSliderMouse(int button, int state, int x, int y);
+void _wexoSliderMotion(int x, int y);
+void _wexoSliderPassive(int x, int y);
+void _wexoSliderTimer(int value);
+
+}  // namespace wexo
+
+#endif

@@ -1,0 +1,279 @@
+#include "fake_glut.h"
+
+#include <GL/glu.h>
+#include <GL/glut.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace fake {
+namespace {
+
+State theState;
+
+void record(const char* name, std::vector<double> args = {}) {
+    theState.calls.push_back(Call{name, theState.current, std::move(args)});
+}
+
+Window* currentWindow() {
+    auto it = theState.windows.find(theState.current);
+    return it == theState.windows.end() ? nullptr : &it->second;
+}
+
+void checkGeometry(const char* what, int x, int y, int width, int height) {
+    if (width < 1 || height < 1 || width > 65535 || height > 65535)
+        theState.errors.push_back(std::string(what) + ": size " + std::to_string(width) + "x" +
+                                  std::to_string(height));
+    if (x < -32768 || x > 32767 || y < -32768 || y > 32767)
+        theState.errors.push_back(std::string(what) + ": position " + std::to_string(x) + "," +
+                                  std::to_string(y));
+}
+
+int newWindow(int parent, const std::string& title, int x, int y, int width, int height) {
+    Window w;
+    w.id = theState.nextWindow++;
+    w.parent = parent;
+    w.title = title;
+    w.x = x;
+    w.y = y;
+    w.width = width;
+    w.height = height;
+    theState.windows[w.id] = w;
+    theState.current = w.id;
+    return w.id;
+}
+
+}  // namespace
+
+State& state() { return theState; }
+
+void reset() { theState = State{}; }
+
+Window& window(int id) { return theState.windows.at(id); }
+
+std::vector<Call> calls(const std::string& name) {
+    std::vector<Call> out;
+    for (const Call& c : theState.calls)
+        if (c.name == name) out.push_back(c);
+    return out;
+}
+
+std::vector<std::string> callNames() {
+    std::vector<std::string> out;
+    for (const Call& c : theState.calls) out.push_back(c.name);
+    return out;
+}
+
+void clearCalls() { theState.calls.clear(); }
+
+void note(const std::string& name, std::vector<double> args) {
+    theState.calls.push_back(Call{name, theState.current, std::move(args)});
+}
+
+void clearRedisplays() {
+    for (auto& entry : theState.windows) entry.second.redisplays = 0;
+}
+
+void deliverDisplay(int id) {
+    theState.current = id;
+    if (auto* handler = window(id).display) handler();
+}
+
+void deliverReshape(int id, int width, int height) {
+    theState.current = id;
+    Window& w = window(id);
+    w.width = width;
+    w.height = height;
+    if (w.reshape) w.reshape(width, height);
+}
+
+void deliverMouse(int id, int button, int state, int x, int y) {
+    theState.current = id;
+    if (auto* handler = window(id).mouse) handler(button, state, x, y);
+}
+
+void deliverMotion(int id, int x, int y) {
+    theState.current = id;
+    if (auto* handler = window(id).motion) handler(x, y);
+}
+
+void deliverPassive(int id, int x, int y) {
+    theState.current = id;
+    if (auto* handler = window(id).passive) handler(x, y);
+}
+
+void advance(unsigned long ms) {
+    const unsigned long end = theState.now + ms;
+    for (;;) {
+        auto next = std::min_element(
+            theState.timers.begin(), theState.timers.end(), [](const Timer& a, const Timer& b) {
+                return a.due != b.due ? a.due < b.due : a.order < b.order;
+            });
+        if (next == theState.timers.end() || next->due > end) break;
+        const Timer timer = *next;
+        theState.timers.erase(next);
+        theState.now = timer.due;
+        timer.handler(timer.value);
+    }
+    theState.now = end;
+}
+
+std::size_t pendingTimers() { return theState.timers.size(); }
+
+}  // namespace fake
+
+using fake::record;
+
+// GLUT
+
+void glutInit(int* pargc, char** argv) {
+    fake::theState.initArgs.assign(argv, argv + *pargc);
+    record("glutInit", {static_cast<double>(*pargc)});
+}
+
+void glutInitDisplayMode(unsigned int mode) {
+    fake::theState.displayMode = mode;
+    record("glutInitDisplayMode", {static_cast<double>(mode)});
+}
+
+void glutInitWindowSize(int width, int height) {
+    fake::theState.initWidth = width;
+    fake::theState.initHeight = height;
+    record("glutInitWindowSize", {double(width), double(height)});
+}
+
+void glutInitWindowPosition(int x, int y) {
+    fake::theState.initX = x;
+    fake::theState.initY = y;
+    record("glutInitWindowPosition", {double(x), double(y)});
+}
+
+int glutCreateWindow(const char* title) {
+    auto& s = fake::theState;
+    const int id = fake::newWindow(0, title, s.initX, s.initY, s.initWidth, s.initHeight);
+    record("glutCreateWindow", {double(id)});
+    return id;
+}
+
+int glutCreateSubWindow(int parent, int x, int y, int width, int height) {
+    fake::checkGeometry("glutCreateSubWindow", x, y, width, height);
+    const int id = fake::newWindow(parent, "", x, y, width, height);
+    record("glutCreateSubWindow", {double(parent), double(x), double(y), double(width),
+                                   double(height), double(id)});
+    return id;
+}
+
+void glutSetWindow(int id) {
+    fake::theState.current = id;
+    record("glutSetWindow", {double(id)});
+}
+
+int glutGetWindow() {
+    record("glutGetWindow");
+    return fake::theState.current;
+}
+
+void glutPositionWindow(int x, int y) {
+    record("glutPositionWindow", {double(x), double(y)});
+    if (auto* w = fake::currentWindow()) {
+        fake::checkGeometry("glutPositionWindow", x, y, w->width, w->height);
+        w->x = x;
+        w->y = y;
+    }
+}
+
+void glutReshapeWindow(int width, int height) {
+    record("glutReshapeWindow", {double(width), double(height)});
+    if (auto* w = fake::currentWindow()) {
+        fake::checkGeometry("glutReshapeWindow", w->x, w->y, width, height);
+        w->width = width;
+        w->height = height;
+    }
+}
+
+int glutGet(GLenum query) {
+    record("glutGet", {double(query)});
+    const auto* w = fake::currentWindow();
+    switch (query) {
+        case GLUT_WINDOW_WIDTH: return w ? w->width : 0;
+        case GLUT_WINDOW_HEIGHT: return w ? w->height : 0;
+        case GLUT_WINDOW_X: return w ? w->x : 0;
+        case GLUT_WINDOW_Y: return w ? w->y : 0;
+        case GLUT_ELAPSED_TIME: return static_cast<int>(fake::theState.now);
+        default: return 0;
+    }
+}
+
+void glutPostRedisplay() {
+    record("glutPostRedisplay");
+    if (auto* w = fake::currentWindow()) w->redisplays++;
+}
+
+void glutSwapBuffers() { record("glutSwapBuffers"); }
+
+void glutMainLoop() { record("glutMainLoop"); }
+
+void glutTimerFunc(unsigned int ms, void (*handler)(int), int value) {
+    auto& s = fake::theState;
+    record("glutTimerFunc", {double(ms), double(value)});
+    s.timers.push_back(fake::Timer{s.now + ms, s.armed++, handler, value});
+}
+
+void glutDisplayFunc(void (*handler)()) {
+    record("glutDisplayFunc");
+    if (auto* w = fake::currentWindow()) w->display = handler;
+}
+
+void glutReshapeFunc(void (*handler)(int, int)) {
+    record("glutReshapeFunc");
+    if (auto* w = fake::currentWindow()) w->reshape = handler;
+}
+
+void glutMouseFunc(void (*handler)(int, int, int, int)) {
+    record("glutMouseFunc");
+    if (auto* w = fake::currentWindow()) w->mouse = handler;
+}
+
+void glutMotionFunc(void (*handler)(int, int)) {
+    record("glutMotionFunc");
+    if (auto* w = fake::currentWindow()) w->motion = handler;
+}
+
+void glutPassiveMotionFunc(void (*handler)(int, int)) {
+    record("glutPassiveMotionFunc");
+    if (auto* w = fake::currentWindow()) w->passive = handler;
+}
+
+// GL
+
+void glClear(GLbitfield mask) { record("glClear", {double(mask)}); }
+void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
+    record("glClearColor", {r, g, b, a});
+}
+void glColor3f(GLfloat r, GLfloat g, GLfloat b) { record("glColor3f", {r, g, b}); }
+void glBegin(GLenum mode) { record("glBegin", {double(mode)}); }
+void glEnd() { record("glEnd"); }
+void glVertex2f(GLfloat x, GLfloat y) { record("glVertex2f", {x, y}); }
+void glRectf(GLfloat x1, GLfloat y1, GLfloat x2, GLfloat y2) {
+    record("glRectf", {x1, y1, x2, y2});
+}
+void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+    record("glViewport", {double(x), double(y), double(width), double(height)});
+}
+void glMatrixMode(GLenum mode) { record("glMatrixMode", {double(mode)}); }
+void glLoadIdentity() { record("glLoadIdentity"); }
+void glPushMatrix() { record("glPushMatrix"); }
+void glPopMatrix() { record("glPopMatrix"); }
+void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
+    record("glRotatef", {angle, x, y, z});
+}
+void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { record("glTranslatef", {x, y, z}); }
+void glScalef(GLfloat x, GLfloat y, GLfloat z) { record("glScalef", {x, y, z}); }
+void glDisable(GLenum cap) { record("glDisable", {double(cap)}); }
+void glEnable(GLenum cap) { record("glEnable", {double(cap)}); }
+
+// GLU
+
+void gluOrtho2D(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top) {
+    record("gluOrtho2D", {left, right, bottom, top});
+}

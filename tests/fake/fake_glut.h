@@ -1,0 +1,96 @@
+// A recording stand-in for the GLUT, GL and GLU calls of the toolkit and the
+// scene. It keeps windows, the current window, handlers, redisplay requests
+// and timers on a virtual clock, and records every call with its arguments
+// and the window that was current.
+#ifndef FAKE_GLUT_H
+#define FAKE_GLUT_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fake {
+
+struct Call {
+    std::string name;
+    int window;  // current when the call was made
+    std::vector<double> args;
+};
+
+struct Window {
+    int id = 0;
+    int parent = 0;  // 0 for a top-level window
+    std::string title;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int redisplays = 0;  // requests since creation or the last clearRedisplays()
+    void (*display)() = nullptr;
+    void (*reshape)(int, int) = nullptr;
+    void (*mouse)(int, int, int, int) = nullptr;
+    void (*motion)(int, int) = nullptr;
+    void (*passive)(int, int) = nullptr;
+};
+
+struct Timer {
+    unsigned long due;
+    unsigned long order;  // arming order breaks ties
+    void (*handler)(int);
+    int value;
+};
+
+struct State {
+    std::map<int, Window> windows;
+    int current = 0;
+    int nextWindow = 1;
+    int initWidth = 300;
+    int initHeight = 300;
+    int initX = -1;
+    int initY = -1;
+    unsigned displayMode = 0;
+    std::vector<std::string> initArgs;
+    std::vector<Call> calls;
+    std::vector<Timer> timers;
+    unsigned long now = 0;  // virtual milliseconds
+    unsigned long armed = 0;
+    // Requests that a real X server would refuse or misread (sizes below 1,
+    // positions outside 16 bits).
+    std::vector<std::string> errors;
+};
+
+State& state();
+
+// Forgets every window, call, timer and error, and starts the clock at 0.
+void reset();
+
+Window& window(int id);
+
+// Calls whose name is given, in order.
+std::vector<Call> calls(const std::string& name);
+// Names of all calls in order, for checking sequences.
+std::vector<std::string> callNames();
+void clearCalls();
+
+// Records something a test's own function did, so that its place among the
+// GLUT and GL calls can be checked.
+void note(const std::string& name, std::vector<double> args = {});
+
+void clearRedisplays();
+
+// Events as GLUT delivers them: the window made current, then its handler.
+void deliverDisplay(int id);
+void deliverReshape(int id, int width, int height);
+void deliverMouse(int id, int button, int state, int x, int y);
+void deliverMotion(int id, int x, int y);
+void deliverPassive(int id, int x, int y);
+
+// Runs the clock forward, firing due timers in order with whatever window
+// is current, as GLUT does.
+void advance(unsigned long ms);
+// Pending timers.
+std::size_t pendingTimers();
+
+}  // namespace fake
+
+#endif
