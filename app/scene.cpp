@@ -118,4 +118,8 @@ void display() {
         drawOrbit(total, true);
     }
     glutSwapBuffers();
+    if (repaintsPending > 0) {
+        repaintsPending--;
+        glutPostRedisplay();
+    }
 }

@@ -9,10 +9,14 @@
 float sceneTime = 0.5f;
 int windowWidth = 0;
 int windowHeight = 0;
+int repaintsPending = 0;
 
 void reshape(int width, int height) {
     windowWidth = width;
     windowHeight = height;
+    // Mesa can draw the first frame after a resize at the old size; the
+    // scene draws one more so that the new size reaches the screen.
+    repaintsPending = 1;
     std::printf("We got a \"reshape(%d, %d)\" event\n", width, height);
     wexoReshape(width, height);
 }

@@ -8,6 +8,8 @@ constexpr int kSliderStrip = 20;
 extern float sceneTime;
 extern int windowWidth;
 extern int windowHeight;
+// Frames still to draw after a reshape (see reshape).
+extern int repaintsPending;
 
 // Runs the start-up sequence and then the event loop.
 void startTarsel(int* argc, char** argv);

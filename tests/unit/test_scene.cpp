@@ -18,6 +18,7 @@ protected:
         windowWidth = width;
         windowHeight = height;
         sceneTime = time;
+        repaintsPending = 0;
         fake::clearCalls();
         display();
         return fake::state().calls;

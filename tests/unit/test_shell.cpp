@@ -13,6 +13,7 @@ protected:
         sceneTime = 0.5f;
         windowWidth = 0;
         windowHeight = 0;
+        repaintsPending = 0;
     }
 
     static void start() {
@@ -89,6 +90,19 @@ TEST_F(Shell, ReshapeStoresSizesBeforeTheLayoutPass) {
     EXPECT_EQ(windowWidth, 333);
     EXPECT_EQ(windowHeight, 444);
     EXPECT_EQ(fake::state().calls.front().name, "glutSetWindow");
+}
+
+TEST_F(Shell, DrawsOneMoreFrameAfterEachReshape) {
+    start();
+    const int mainWindow = 1;
+    stdoutOf([&] { fake::deliverReshape(mainWindow, 800, 620); });
+    fake::clearRedisplays();
+    fake::deliverDisplay(mainWindow);
+    EXPECT_EQ(fake::window(mainWindow).redisplays, 1);
+    // The extra frame asks for no further one: nothing redraws while idle.
+    fake::deliverDisplay(mainWindow);
+    fake::deliverDisplay(mainWindow);
+    EXPECT_EQ(fake::window(mainWindow).redisplays, 1);
 }
 
 TEST_F(Shell, EachSliderValuePrintsOneLineAndRedrawsTheCurrentWindow) {
