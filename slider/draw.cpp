@@ -1,10 +1,145 @@
 // Drawing a slider: trough, knob and grips.
+//
+// Coordinates are the slider window's own pixels, bottom-up, as the layout
+// pass projects them. Shades are kept in single precision and offset in
+// double before they reach GL.
+#include <GL/glut.h>
+
 #include "wexo_internal.h"
 
 namespace wexo {
+namespace {
 
-void _wexoSliderDisplay() {}
+constexpr double kHighlight = 0.15;
+constexpr int kBevel = 3;
 
-void _wexoDrawBox(int, int, int, int, int, int) {}
+// The knob's box: 20 pixels before its centre, 43 long, 3 in from each side.
+constexpr int kKnobBefore = 20;
+constexpr int kKnobLength = 43;
+constexpr int kKnobInset = 3;
+// Grip lines stop 5 pixels short of either side.
+constexpr int kGripInset = 5;
+
+double highlightOf(int highlighted) { return highlighted ? kHighlight : 0.0; }
+
+struct Shade {
+    double r, g, b;
+};
+
+void colour(double r, double g, double b) {
+    glColor3f(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b));
+}
+
+void colour(const Shade& shade) { colour(shade.r, shade.g, shade.b); }
+
+void vertex(int x, int y) { glVertex2f(static_cast<float>(x), static_cast<float>(y)); }
+
+// Light falls from the upper left: a raised box is light there and dark at its
+// lower right, a sunken one the other way round.
+void lightShade(float s) { colour(0.875 - s, 0.8 - s, 0.8 - s); }
+void darkShade(float s) { colour(s + 0.275, s + 0.2, s + 0.2); }
+
+void strip(int x0, int y0, int x1, int y1, int x2, int y2) {
+    glBegin(GL_LINE_STRIP);
+    vertex(x0, y0);
+    vertex(x1, y1);
+    vertex(x2, y2);
+    glEnd();
+}
+
+// Across the axis: a slider's thickness is the height of a horizontal one and
+// the width of a vertical one. A negative field is resolved as the layout pass
+// resolves it, so the drawing fills the window the projection was set up for;
+// GLUT may go on reporting the old size until the server has applied a resize.
+int thicknessOf(const Slider* slider) {
+    const int field = slider->vertical ? slider->width : slider->height;
+    if (field >= 0) return field;
+    const int position = slider->vertical ? slider->x : slider->y;
+    glutSetWindow(slider->parent);
+    const int parentSize = glutGet(slider->vertical ? GLUT_WINDOW_WIDTH : GLUT_WINDOW_HEIGHT);
+    glutSetWindow(slider->window);
+    return _wexoResolveSize(field, position, parentSize);
+}
+
+// Three lines across the axis at p, p+3 and p+6, from the grip inset on one
+// side to the grip inset on the other.
+void gripBatch(const Slider* slider, int thickness, int p) {
+    glBegin(GL_LINES);
+    for (int k = 0; k < 3; k++) {
+        const int at = p + 3 * k;
+        if (slider->vertical) {
+            vertex(kGripInset, at);
+            vertex(thickness - kGripInset, at);
+        } else {
+            vertex(at, kGripInset);
+            vertex(at, thickness - kGripInset);
+        }
+    }
+    glEnd();
+}
+
+}  // namespace
+
+void _wexoDrawBox(int raised, int highlighted, int x, int y, int w, int h) {
+    const double lit = highlightOf(highlighted);
+    // Lower right, outermost strip first.
+    for (int i = 0; i < kBevel; i++) {
+        const auto s = static_cast<float>(i / 15.0 + lit);
+        if (raised) {
+            darkShade(s);
+        } else {
+            lightShade(s);
+        }
+        strip(x + i + 1, y + i, x + w - i - 1, y + i, x + w - i - 1, y + h - i);
+    }
+    // Upper left: a highlight leaves it as it is.
+    for (int i = 0; i < kBevel; i++) {
+        const auto s = static_cast<float>(i / 15.0);
+        if (raised) {
+            lightShade(s);
+        } else {
+            darkShade(s);
+        }
+        strip(x + i, y + i, x + i, y + h - i - 1, x + w - i - 1, y + h - i - 1);
+    }
+    const auto face = static_cast<float>(lit);
+    if (raised) {
+        colour(face + 0.575, face + 0.5, face + 0.5);
+    } else {
+        colour(face + 0.475, face + 0.3, face + 0.3);
+    }
+    glRectf(static_cast<float>(x + kBevel), static_cast<float>(y + kBevel),
+            static_cast<float>(x + w - kBevel), static_cast<float>(y + h - kBevel));
+}
+
+void _wexoSliderDisplay() {
+    const Slider* slider = _wexoCurrentSlider();
+    if (slider == nullptr) return;
+    const double lit = highlightOf(slider->highlighted);
+    const int thickness = thicknessOf(slider);
+    const int knob = slider->knob;
+
+    // The window was never given a clear colour of its own.
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (slider->vertical) {
+        _wexoDrawBox(0, 0, 0, 0, thickness, slider->length);
+        _wexoDrawBox(1, slider->highlighted, kKnobInset, knob - kKnobBefore,
+                     thickness - 2 * kKnobInset, kKnobLength);
+    } else {
+        _wexoDrawBox(0, 0, 0, 0, slider->length, thickness);
+        _wexoDrawBox(1, slider->highlighted, knob - kKnobBefore, kKnobInset, kKnobLength,
+                     thickness - 2 * kKnobInset);
+    }
+
+    // Light and dark grip lines interleave; the first batch is light across a
+    // horizontal slider and dark across a vertical one.
+    const Shade dark{0.175 + lit, 0.1 + lit, 0.1 + lit};
+    const Shade light{0.975 + lit, 0.9 + lit, 0.9 + lit};
+    colour(slider->vertical ? dark : light);
+    gripBatch(slider, thickness, knob - 2);
+    colour(slider->vertical ? light : dark);
+    gripBatch(slider, thickness, knob - 3);
+    glutSwapBuffers();
+}
 
 }  // namespace wexo

@@ -45,11 +45,21 @@ int _wexoResolveSize(int size, int position, int parentSize);
 void _wexoSliderDisplay();
 void _wexoDrawBox(int raised, int highlighted, int x, int y, int w, int h);
 
-// Interaction.
+// Interaction: one pointer, so one drag and one auto-repeat for all sliders.
+extern Slider* dragSlider;   // the slider whose knob is held, if any
+extern int lastX;            // pointer at the last press, or at the last drag step
+extern int lastY;            // flipped, bottom-up like the knob
+extern int repeatDirection;  // -1 down, +1 up, 0 no auto-repeat
+
 void _wexoSliderMouse(int button, int state, int x, int y);
 void _wexoSliderMotion(int x, int y);
 void _wexoSliderPassive(int x, int y);
+// Its value is the slider's window identifier.
 void _wexoSliderTimer(int value);
+// GLUT reports y top-down; the knob counts bottom-up.
+void _wexoFlipY(const Slider* slider, int* y);
+// 0 on the knob, -1 below it, +1 above it.
+int _wexoKnobSide(const Slider* slider, int x, int y);
 
 }  // namespace wexo
 

@@ -120,6 +120,24 @@ void advance(unsigned long ms) {
 
 std::size_t pendingTimers() { return theState.timers.size(); }
 
+const Timer* nextTimer() {
+    auto next = std::min_element(
+        theState.timers.begin(), theState.timers.end(), [](const Timer& a, const Timer& b) {
+            return a.due != b.due ? a.due < b.due : a.order < b.order;
+        });
+    return next == theState.timers.end() ? nullptr : &*next;
+}
+
+bool fireNext(unsigned long limit) {
+    const Timer* next = nextTimer();
+    if (next == nullptr || next->due > limit) return false;
+    const Timer timer = *next;
+    theState.timers.erase(theState.timers.begin() + (next - theState.timers.data()));
+    theState.now = std::max(theState.now, timer.due);
+    timer.handler(timer.value);
+    return true;
+}
+
 }  // namespace fake
 
 using fake::record;

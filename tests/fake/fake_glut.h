@@ -91,6 +91,12 @@ void advance(unsigned long ms);
 // Pending timers.
 std::size_t pendingTimers();
 
+// The timer that fires next (earliest due, then arming order), or null.
+const Timer* nextTimer();
+// Fires that one timer alone if it is due by `limit` (virtual ms), moving the
+// clock to its due time; false if none is. Lets a caller check each firing.
+bool fireNext(unsigned long limit);
+
 }  // namespace fake
 
 #endif

@@ -19,6 +19,11 @@ protected:
         fake::reset();
         // Records are never freed by design; each test starts a new registry.
         wexo::sliderList = nullptr;
+        // One pointer's state, shared by all sliders.
+        wexo::dragSlider = nullptr;
+        wexo::lastX = 0;
+        wexo::lastY = 0;
+        wexo::repeatDirection = 0;
     }
 
     void TearDown() override {
