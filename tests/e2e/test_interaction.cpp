@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "slider_view.h"
 #include "tarsel_fixture.h"
 
 namespace e2e {
@@ -13,47 +14,14 @@ namespace {
 // The demo slider: 580 long, its knob at 287 after the first layout pass.
 constexpr int kLength = 580;
 constexpr int kStartKnob = 287;
-constexpr int kLowKnob = 23;
-constexpr int kHighKnob = kLength - 26;
-constexpr int kMiddle = 10;  // across the 20 px strip
+constexpr int kHighKnob = kLength - kKnobHighMargin;
+constexpr int kMiddle = kSliderMiddle;
 
-constexpr Rgb kKnobFace{147, 128, 128};
-constexpr Rgb kKnobLit{185, 166, 166};
-constexpr Rgb kTroughFace{121, 77, 77};
-constexpr int kShadeTolerance = 3;
-// The knob's face reaches this far before its centre.
-constexpr int kFaceBefore = 17;
-
-float valueOf(int knob) {
-  return static_cast<float>(static_cast<double>(knob - kLowKnob) / (kHighKnob - kLowKnob));
-}
-
-std::string sliderLine(float value) {
-  char line[64];
-  std::snprintf(line, sizeof line, "We got a \"slider(%f)\" event", static_cast<double>(value));
-  return line;
-}
+float valueOf(int knob) { return valueAt(knob, kLength); }
 
 std::string sliderLineAt(int knob) { return sliderLine(valueOf(knob)); }
 
-bool isSliderLine(const std::string& line) { return line.starts_with("We got a \"slider("); }
-
-// One page: the length over 25, added in double and cut towards zero.
-int paged(int knob, int direction) {
-  const int moved = static_cast<int>(std::trunc(knob + direction * (kLength / 25.0)));
-  return std::clamp(moved, kLowKnob, kHighKnob);
-}
-
-// The knob's centre as drawn: the first knob-coloured pixel along the middle
-// row, plus the face's reach before the centre.
-std::optional<int> drawnKnob(const Image& strip, const PixelPred& face) {
-  for (int x = 0; x < strip.width; ++x)
-    if (face(strip.at(x, kMiddle))) return x + kFaceBefore;
-  return std::nullopt;
-}
-
-PixelPred unlitKnob() { return is_colour(kKnobFace, kShadeTolerance); }
-PixelPred litKnob() { return is_colour(kKnobLit, kShadeTolerance); }
+int paged(int knob, int direction) { return pagedKnob(knob, direction, kLength); }
 
 class SliderInteraction : public TarselTest {
  protected:
