@@ -103,7 +103,9 @@ class ResizeSteps : public ResizeRedraw, public ::testing::WithParamInterface<St
 // A later growth of the window used to leave its first frame at the old size
 // on the screen.
 TEST_P(ResizeSteps, EveryStepShowsTheNewSizeInSceneAndSlider) {
-  for (auto [width, height] : GetParam().sizes) {
+  for (const auto& size : GetParam().sizes) {
+    const int width = size.first;
+    const int height = size.second;
     ASSERT_TRUE(resizeTo(width, height));
     windowWidth_ = width;
     if (width < 100 || height < 100) continue;

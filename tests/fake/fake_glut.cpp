@@ -144,7 +144,8 @@ using fake::record;
 
 // GLUT
 
-void glutInit(int* pargc, char** argv) {
+// GLUT declares the count writable.
+void glutInit(int* pargc, char** argv) {  // NOLINT(readability-non-const-parameter)
     fake::theState.initArgs.assign(argv, argv + *pargc);
     record("glutInit", {static_cast<double>(*pargc)});
 }
