@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
-# Sets everything up, builds and runs the whole test suite.
+# Sets everything up, builds and runs the whole test suite: the unit, end-to-end,
+# package and benchmark-smoke tests, then the sanitizer build, the fuzzer, the
+# valgrind session and the style checks.
+#   ./test.sh            everything
+#   ./test.sh -L unit    only ctest, with these arguments
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
+[ $# -eq 0 ] || exit 0
+scripts/sanitize.sh
+scripts/fuzz.sh 60
+scripts/memcheck.sh

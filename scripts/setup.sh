@@ -7,6 +7,7 @@ packages=(
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
   libgtest-dev
   libx11-dev libxtst-dev libpng-dev xvfb
+  clang libclang-rt-14-dev llvm-14 clang-format clang-tidy valgrind
 )
 
 missing=()

@@ -1,0 +1,578 @@
+// Storms of random input at the real program on a private Xvfb: thousands of
+// pointer moves, presses, holds and wheel clicks over the slider and the
+// scene, and resizes of the window from 1x1 to 2000x2000. Afterwards the
+// program must be alive, exact, no bigger than after the first thousand
+// events, and its report lines whole and in order, up to and through its end.
+//
+// Random but replayable: the seed is printed, and TARSEL_STORM_SEED=N runs
+// that storm again. TARSEL_STORM_EVENTS sets its length (default 10000).
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "tarsel_fixture.h"
+
+// Last: Xlib's macros (None, Bool, Status...) stay out of the headers above.
+#include <X11/Xlib.h>
+
+namespace e2e {
+namespace {
+
+// The demo slider at 600 px: 580 long, knob travel 23..554.
+constexpr int kLength = 580;
+constexpr int kLowKnob = 23;
+constexpr int kHighKnob = kLength - 26;
+constexpr int kMiddle = 10;
+constexpr int kMaxSide = 2000;
+// Resident size may grow this much from event 1000 to the end.
+constexpr long kRssSlackKiB = 512;
+// Longer than the first repeat's 500 ms: the quiet that proves no repeat runs.
+constexpr Millis kQuiet = 800ms;
+constexpr auto kStormBudget = std::chrono::seconds(45);
+
+const std::regex kSliderLine(R"re(We got a "slider\((\d\.\d{6})\)" event)re");
+const std::regex kReshapeLine(R"re(We got a "reshape\((\d+), (\d+)\)" event)re");
+
+float valueOf(int knob) {
+    return static_cast<float>(static_cast<double>(knob - kLowKnob) / (kHighKnob - kLowKnob));
+}
+
+std::string sliderLine(float value) {
+    char line[64];
+    std::snprintf(line, sizeof line, "We got a \"slider(%f)\" event", static_cast<double>(value));
+    return line;
+}
+
+// One page at 580: the length over 25, added in double, cut towards zero.
+int paged(int knob, int direction) {
+    return std::clamp(static_cast<int>(std::trunc(knob + direction * (kLength / 25.0))), kLowKnob,
+                      kHighKnob);
+}
+
+// The knob a value line at 580 stands for; the printed six places pin it down.
+int knobOf(const std::string& line) {
+    std::smatch m;
+    if (!std::regex_match(line, m, kSliderLine)) return -1;
+    return kLowKnob + static_cast<int>(std::lround(std::stod(m[1]) * (kHighKnob - kLowKnob)));
+}
+
+std::uint64_t stormSeed() {
+    if (const char* s = std::getenv("TARSEL_STORM_SEED"); s && *s) return std::stoull(s);
+    return std::random_device{}() | (std::uint64_t{std::random_device{}()} << 32);
+}
+
+int stormEvents() {
+    if (const char* s = std::getenv("TARSEL_STORM_EVENTS"); s && *s)
+        return std::max(1000, std::atoi(s));
+    return 10000;
+}
+
+long rssKiB(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    while (in >> key) {
+        if (key == "VmRSS:") {
+            long kib = -1;
+            in >> kib;
+            return kib;
+        }
+        in.ignore(1 << 20, '\n');
+    }
+    return -1;
+}
+
+// The program with its standard output kept byte for byte, so that a line cut
+// short, even one missing only its newline, shows.
+class RawProgram {
+public:
+    RawProgram(const std::string& path, const std::string& display) {
+        char tmpl[] = "/tmp/storm-stderr-XXXXXX";
+        const int err = mkostemp(tmpl, O_CLOEXEC);
+        if (err < 0) throw std::runtime_error("mkostemp failed");
+        err_path_ = tmpl;
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
+        std::vector<std::string> env = {"DISPLAY=" + display};
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.emplace_back(*e);
+        std::vector<char*> envp;
+        envp.reserve(env.size() + 1);
+        for (auto& s : env) envp.push_back(s.data());
+        envp.push_back(nullptr);
+        std::string arg0 = path;
+        char* argv[] = {arg0.data(), nullptr};
+        pid_ = fork();
+        if (pid_ < 0) throw std::runtime_error("fork failed");
+        if (pid_ == 0) {
+            const int null = open("/dev/null", O_RDONLY);
+            dup2(null, 0);
+            dup2(out[1], 1);
+            dup2(err, 2);
+            execve(path.c_str(), argv, envp.data());
+            _exit(127);
+        }
+        close(out[1]);
+        close(err);
+        fd_ = out[0];
+    }
+
+    ~RawProgram() {
+        if (!status_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (fd_ >= 0) close(fd_);
+        unlink(err_path_.c_str());
+    }
+
+    pid_t pid() const { return pid_; }
+    const std::string& bytes() const { return bytes_; }
+    bool eof() const { return eof_; }
+
+    // Reads what arrives within `timeout`; false when nothing did.
+    bool pump(Millis timeout) {
+        if (eof_) return false;
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(timeout.count())) <= 0) return false;
+        char chunk[65536];
+        const ssize_t n = read(fd_, chunk, sizeof chunk);
+        if (n <= 0) {
+            eof_ = true;
+            return false;
+        }
+        bytes_.append(chunk, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    // The next whole line, waiting up to `timeout` for it.
+    std::optional<std::string> nextLine(Millis timeout) {
+        const auto deadline = Clock::now() + timeout;
+        for (;;) {
+            const auto nl = bytes_.find('\n', read_);
+            if (nl != std::string::npos) {
+                std::string line = bytes_.substr(read_, nl - read_);
+                read_ = nl + 1;
+                return line;
+            }
+            const auto left = std::chrono::duration_cast<Millis>(deadline - Clock::now());
+            if (eof_ || left <= 0ms) return std::nullopt;
+            pump(left);
+        }
+    }
+
+    // Every line that arrives until `quiet` passes without one.
+    std::vector<std::string> linesUntilQuiet(Millis quiet) {
+        std::vector<std::string> out;
+        while (auto line = nextLine(quiet)) out.push_back(*line);
+        return out;
+    }
+
+    // Reads to the end of the output.
+    void readToEnd(Millis timeout) {
+        const auto deadline = Clock::now() + timeout;
+        while (!eof_ && Clock::now() < deadline) pump(50ms);
+    }
+
+    std::optional<int> waitExit(Millis timeout) {
+        const auto deadline = Clock::now() + timeout;
+        while (!status_) {
+            int st = 0;
+            if (waitpid(pid_, &st, WNOHANG) == pid_) {
+                status_ = st;
+                break;
+            }
+            if (Clock::now() >= deadline) break;
+            pump(10ms);
+        }
+        return status_;
+    }
+
+    bool alive() { return !waitExit(0ms); }
+
+    std::string stderrText() const {
+        std::ifstream in(err_path_);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    std::string report() const {
+        std::ostringstream os;
+        const std::size_t from = bytes_.size() > 4000 ? bytes_.size() - 4000 : 0;
+        os << "stdout (" << bytes_.size() << " bytes, last ones):\n"
+           << bytes_.substr(from) << "\nstderr:\n"
+           << stderrText();
+        return os.str();
+    }
+
+private:
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    bool eof_ = false;
+    std::optional<int> status_;
+    std::string bytes_;
+    std::size_t read_ = 0;
+    std::string err_path_;
+};
+
+// Every byte of the output belongs to a whole report line.
+::testing::AssertionResult allWholeLines(const std::string& bytes) {
+    if (!bytes.empty() && bytes.back() != '\n')
+        return ::testing::AssertionFailure()
+               << "output ends inside a line: '" << bytes.substr(bytes.rfind('\n') + 1) << "'";
+    std::istringstream in(bytes);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        if (!std::regex_match(line, kSliderLine) && !std::regex_match(line, kReshapeLine))
+            return ::testing::AssertionFailure()
+                   << "line " << n << " is not a report: '" << line << "'";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class Storm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        xvfb_ = std::make_unique<Xvfb>();
+        x_ = std::make_unique<XSession>(xvfb_->display());
+        app_ = std::make_unique<RawProgram>(tarsel_path(), xvfb_->display());
+        auto w = x_->wait_for_window("Tarsel", kStartTimeout);
+        ASSERT_TRUE(w) << "no window\n" << app_->report();
+        main_ = *w;
+        ASSERT_EQ(app_->nextLine(kStartTimeout), reshape_line(600, 620)) << app_->report();
+        requested_.push_back({600, 620});
+        ASSERT_TRUE(poll_until([&] { return x_->children(main_).size() == 1; }, kSettleTimeout));
+        slider_ = x_->children(main_)[0];
+        // Events reach the slider once the scene is drawn.
+        wait_for_scene();
+    }
+
+    void TearDown() override {
+        if (HasFailure() && app_) std::cerr << app_->report() << "\n";
+    }
+
+    void wait_for_scene() {
+        poll_until(
+            [&] {
+                auto img = x_->grab(main_);
+                return img && img->width == 600 && every_panel_has_lines(*img);
+            },
+            kSettleTimeout);
+    }
+
+    // Resizes and waits for the report of exactly this size; the reshape
+    // comes after every event sent before it, so the program has caught up.
+    ::testing::AssertionResult settle_at(int width, int height) {
+        if (size_ == std::pair{width, height}) {
+            auto r = resize_and_wait(width, height - 1);
+            if (!r) return r;
+        }
+        auto r = resize_and_wait(width, height);
+        if (!r) return r;
+        // The slider's own move and resize come after the reshape line.
+        const Rect want = slider_rect(width);
+        if (x_->wait_for_geometry(slider_, want, kSettleTimeout, true) != want)
+            return ::testing::AssertionFailure() << "slider not laid out at " << want;
+        return r;
+    }
+
+    ::testing::AssertionResult resize_and_wait(int width, int height) {
+        resize(width, height);
+        const std::string want = reshape_line(width, height);
+        const auto deadline = Clock::now() + kSettleTimeout * 2;
+        while (Clock::now() < deadline) {
+            auto line =
+                app_->nextLine(deadline - Clock::now() > 0ms
+                                   ? std::chrono::duration_cast<Millis>(deadline - Clock::now())
+                                   : 0ms);
+            if (!line) break;
+            check_line(*line);
+            if (*line == want) return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "no '" << want << "'; program " << (app_->alive() ? "alive" : "dead");
+    }
+
+    void resize(int width, int height) {
+        x_->resize(main_, width, height);
+        size_ = {width, height};
+        requested_.push_back(size_);
+    }
+
+    // Lines seen during the storm: well formed, values in [0, 1], and each
+    // reshape a size asked for, in the order asked.
+    void check_line(const std::string& line) {
+        std::smatch m;
+        if (std::regex_match(line, m, kReshapeLine)) {
+            const std::pair size{std::stoi(m[1]), std::stoi(m[2])};
+            while (matched_ < requested_.size() && requested_[matched_] != size) ++matched_;
+            EXPECT_LT(matched_, requested_.size())
+                << "'" << line << "' is no size asked for since the last one reported";
+            return;
+        }
+        ASSERT_TRUE(std::regex_match(line, m, kSliderLine))
+            << "not a report line: '" << line << "'";
+        const double v = std::stod(m[1]);
+        EXPECT_TRUE(v >= 0.0 && v <= 1.0) << line;
+    }
+
+    void read_available() {
+        while (auto line = app_->nextLine(0ms)) check_line(*line);
+    }
+
+    // Slider coordinates: `p` along it, in the middle across, on the screen.
+    Point on_slider(int p) const { return {kInitialWindow.x + 10 + p, kInitialWindow.y + kMiddle}; }
+
+    void release_all() {
+        for (int b = 1; b <= 5; ++b) {
+            if (down_[b]) x_->release(b);
+            down_[b] = false;
+        }
+    }
+
+    // A quick press and release beside the knob, well inside 500 ms.
+    std::vector<std::string> click_at(int p) {
+        const Point at = on_slider(p);
+        x_->move_pointer(at.x, at.y);
+        x_->click(1);
+        return app_->linesUntilQuiet(kQuiet);
+    }
+
+    void storm(std::mt19937_64& rng, int events, int* sent, const Clock::time_point& deadline) {
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        for (; *sent < events && Clock::now() < deadline; ++*sent) {
+            const int kind = pick(0, 99);
+            const auto [w, h] = size_;
+            if (kind < 62) {
+                // Mostly over the slider's strip, then the scene, then anywhere.
+                const int where = pick(0, 9);
+                int x, y;
+                if (where < 5) {
+                    x = kInitialWindow.x + pick(0, w - 1);
+                    y = kInitialWindow.y + pick(0, std::min(h, 20) - 1);
+                } else if (where < 9) {
+                    x = kInitialWindow.x + pick(0, w - 1);
+                    y = kInitialWindow.y + pick(0, h - 1);
+                } else {
+                    x = pick(-50, 2250);
+                    y = pick(-50, 2250);
+                }
+                x_->move_pointer(x, y);
+            } else if (kind < 90) {
+                const int b = pick(1, 5);
+                if (b >= 4) {
+                    // The wheel: a click per notch.
+                    x_->click(b);
+                } else if (down_[b]) {
+                    x_->release(b);
+                    down_[b] = false;
+                } else {
+                    x_->press(b);
+                    down_[b] = true;
+                    // Now and then held long enough for the repeat to start.
+                    if (holds_ < 12 && pick(0, 40) == 0) {
+                        ++holds_;
+                        std::this_thread::sleep_for(Millis(pick(450, 700)));
+                    }
+                }
+            } else if (kind < 96) {
+                const bool tiny = pick(0, 3) == 0;
+                resize(tiny ? pick(1, 80) : pick(1, kMaxSide),
+                       tiny ? pick(1, 80) : pick(1, kMaxSide));
+            } else {
+                std::this_thread::sleep_for(Millis(pick(0, 3)));
+            }
+            if (*sent % 64 == 0) read_available();
+        }
+    }
+
+    std::unique_ptr<Xvfb> xvfb_;
+    std::unique_ptr<XSession> x_;
+    std::unique_ptr<RawProgram> app_;
+    WindowId main_ = 0;
+    WindowId slider_ = 0;
+    std::pair<int, int> size_{600, 620};
+    std::vector<std::pair<int, int>> requested_;
+    std::size_t matched_ = 0;
+    bool down_[6] = {};
+    int holds_ = 0;
+};
+
+TEST_F(Storm, LeavesTheProgramAliveExactAndNoBigger) {
+    const std::uint64_t seed = stormSeed();
+    const int events = stormEvents();
+    std::cout << "storm seed " << seed << " (TARSEL_STORM_SEED=" << seed << " replays it), "
+              << events << " events" << std::endl;
+    RecordProperty("seed", std::to_string(seed));
+    SCOPED_TRACE("TARSEL_STORM_SEED=" + std::to_string(seed));
+    std::mt19937_64 rng(seed);
+    const auto deadline = Clock::now() + kStormBudget;
+
+    // The first thousand, then the size the rest must stay within.
+    int sent = 0;
+    storm(rng, 1000, &sent, deadline);
+    release_all();
+    ASSERT_TRUE(settle_at(600, 620));
+    app_->linesUntilQuiet(kQuiet);
+    ASSERT_TRUE(app_->alive()) << "died within the first 1000 events";
+    const long early = rssKiB(app_->pid());
+
+    storm(rng, events, &sent, deadline);
+    release_all();
+    ASSERT_TRUE(settle_at(600, 620)) << "after " << sent << " events";
+    for (const std::string& line : app_->linesUntilQuiet(kQuiet)) check_line(line);
+    ASSERT_TRUE(app_->alive()) << "died in the storm";
+    const long late = rssKiB(app_->pid());
+    std::cout << sent << " events; resident " << early << " KiB after 1000, " << late
+              << " KiB at the end" << std::endl;
+    EXPECT_GE(sent, std::min(events, 5000)) << "the storm ran out of time early";
+    EXPECT_LE(late - early, kRssSlackKiB) << "resident size grew from " << early << " KiB to "
+                                          << late << " KiB over " << sent - 1000 << " events";
+
+    // Two pages from a known knob: the first press, at the low end, gives the
+    // knob; the next, at the high end, must be one page on from it.
+    const auto first = click_at(1);
+    ASSERT_EQ(first.size(), 1u) << "a press beside the knob gave " << first.size() << " lines";
+    const int knob = knobOf(first[0]);
+    ASSERT_GE(knob, kLowKnob) << first[0];
+    ASSERT_EQ(first[0], sliderLine(valueOf(knob)));
+    const auto up = click_at(kLength - 1);
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_EQ(up[0], sliderLine(valueOf(paged(knob, 1))));
+    const auto down = click_at(1);
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_EQ(down[0], sliderLine(valueOf(paged(paged(knob, 1), -1))));
+
+    // Ended by SIGTERM while a held button pages every 20 ms: what arrived
+    // before and after the signal is whole lines, each one page on.
+    const int from = paged(paged(knob, 1), -1);
+    const int direction = from > (kLowKnob + kHighKnob) / 2 ? -1 : 1;
+    const Point at = on_slider(direction > 0 ? kLength - 1 : 1);
+    x_->move_pointer(at.x, at.y);
+    const std::size_t before = app_->bytes().size();
+    x_->press(1);
+    std::this_thread::sleep_for(640ms);
+    app_->pump(0ms);
+    ASSERT_EQ(kill(app_->pid(), SIGTERM), 0);
+    const auto status = app_->waitExit(kSettleTimeout);
+    app_->readToEnd(kSettleTimeout);
+    x_->release(1);
+    ASSERT_TRUE(status) << "still running after SIGTERM";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM)
+        << describe_wait_status(*status);
+    ASSERT_TRUE(app_->eof());
+    EXPECT_TRUE(allWholeLines(app_->bytes()));
+    std::istringstream tail(app_->bytes().substr(before));
+    std::string line;
+    int expected = from;
+    int count = 0;
+    while (std::getline(tail, line)) {
+        expected = paged(expected, direction);
+        EXPECT_EQ(line, sliderLine(valueOf(expected))) << "line " << count << " after the press";
+        ++count;
+    }
+    // The press and some repeats came out before the end.
+    EXPECT_GE(count, 2);
+}
+
+// Closing the window, while a repeat prints or while all is still: the
+// program ends, and every line it wrote is whole and in order. A window that
+// another client destroys while the program is idle goes unnoticed until the
+// program next touches it (GLUT reports no such event), so that case is not
+// here.
+struct CloseCase {
+    const char* name;
+    bool repeating;
+    void (*close)(_XDisplay* dpy, WindowId main);
+};
+
+void deleteWindow(_XDisplay* dpy, WindowId main) {
+    // What a window manager sends when the user closes the window.
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = main;
+    ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, main, False, NoEventMask, &ev);
+    XSync(dpy, False);
+}
+
+void destroyWindow(_XDisplay* dpy, WindowId main) {
+    XDestroyWindow(dpy, main);
+    XSync(dpy, False);
+}
+
+void killClient(_XDisplay* dpy, WindowId main) {
+    XKillClient(dpy, main);
+    XSync(dpy, False);
+}
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class Closed : public Storm, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(Closed, EndsTheProgramWithWholeLines) {
+    const CloseCase& c = GetParam();
+    if (c.repeating) {
+        const Point at = on_slider(kLength - 1);
+        x_->move_pointer(at.x, at.y);
+        x_->press(1);
+        std::this_thread::sleep_for(600ms);
+    } else {
+        app_->linesUntilQuiet(300ms);
+    }
+    app_->pump(0ms);
+    c.close(x_->raw(), main_);
+    const auto status = app_->waitExit(kSettleTimeout);
+    if (c.repeating) x_->release(1);
+    ASSERT_TRUE(status) << "still running " << kSettleTimeout.count()
+                        << " ms after its window was closed";
+    std::cout << c.name << ": " << describe_wait_status(*status) << std::endl;
+    EXPECT_TRUE(WIFEXITED(*status)) << describe_wait_status(*status);
+    app_->readToEnd(kSettleTimeout);
+    EXPECT_TRUE(app_->eof());
+    EXPECT_TRUE(allWholeLines(app_->bytes()));
+    // After the first reshape, the press and the repeats, one page each.
+    std::istringstream in(app_->bytes());
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, reshape_line(600, 620));
+    int expected = 287;  // after the first layout pass
+    int i = 0;
+    while (std::getline(in, line)) {
+        expected = paged(expected, 1);
+        EXPECT_EQ(line, sliderLine(valueOf(expected))) << "line " << i;
+        ++i;
+    }
+    if (c.repeating) EXPECT_GE(i, 2) << "no repeat before the close";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, Closed,
+                         ::testing::Values(CloseCase{"DeleteWhileRepeating", true, deleteWindow},
+                                           CloseCase{"DeleteWhileIdle", false, deleteWindow},
+                                           CloseCase{"DestroyWhileRepeating", true, destroyWindow},
+                                           CloseCase{"KillClientWhileRepeating", true, killClient}),
+                         [](const ::testing::TestParamInfo<CloseCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+}  // namespace
+}  // namespace e2e
