@@ -28,10 +28,9 @@ Placement initialPlacement(int parent, int x, int y, int width, int height) {
         parentWidth = glutGet(GLUT_WINDOW_WIDTH);
         parentHeight = glutGet(GLUT_WINDOW_HEIGHT);
     }
-    return Placement{_wexoResolvePosition(x, width, parentWidth),
-                     _wexoResolvePosition(y, height, parentHeight),
-                     _wexoResolveSize(width, x, parentWidth),
-                     _wexoResolveSize(height, y, parentHeight)};
+    return Placement{
+        _wexoResolvePosition(x, width, parentWidth), _wexoResolvePosition(y, height, parentHeight),
+        _wexoResolveSize(width, x, parentWidth), _wexoResolveSize(height, y, parentHeight)};
 }
 
 void installHandlers() {

@@ -14,60 +14,61 @@ using namespace e2e;
 // The scene is up and the slider drawn: its middle row is mostly lit (an
 // undrawn window reads back black).
 bool drawn(const Image& img) {
-  if (!panel_corners_white(img) || !every_panel_has_lines(img)) return false;
-  const Rect strip = slider_rect(img.width);
-  const Rect middle{strip.x, shots::kStripMiddle, strip.width, 1};
-  return img.count(middle, [](Rgb c) { return !(c == kBlack); }) * 2 > strip.width;
+    if (!panel_corners_white(img) || !every_panel_has_lines(img)) return false;
+    const Rect strip = slider_rect(img.width);
+    const Rect middle{strip.x, shots::kStripMiddle, strip.width, 1};
+    return img.count(middle, [](Rgb c) { return !(c == kBlack); }) * 2 > strip.width;
 }
 
 int fail(const std::string& why, Process& app) {
-  std::cerr << "tarsel-screenshots: " << why << "\n" << app.report() << "\n";
-  return 1;
+    std::cerr << "tarsel-screenshots: " << why << "\n" << app.report() << "\n";
+    return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: tarsel-screenshots PROGRAM OUT-DIR\n";
-    return 2;
-  }
-  const std::string program = argv[1];
-  const std::string dir = argv[2];
-  try {
-    Xvfb xvfb;
-    XSession x(xvfb.display());
-    Process::Options opts;
-    opts.env["DISPLAY"] = xvfb.display();
-    Process app(program, opts);
-
-    auto main_window = x.wait_for_window("Tarsel", kStartTimeout);
-    if (!main_window) return fail("no window named \"Tarsel\"", app);
-    if (!app.wait_for_line(reshape_line(600, 620), kStartTimeout))
-      return fail("no first reshape line", app);
-    std::vector<WindowId> kids;
-    poll_until([&] { return (kids = x.children(*main_window)).size() == 1; }, kSettleTimeout);
-    if (kids.size() != 1) return fail("the window has no single slider", app);
-    const auto slider = x.geometry(kids[0]);
-    if (!slider) return fail("the slider vanished", app);
-
-    std::optional<Image> before;
-    for (const shots::Shot& shot : shots::kAll) {
-      if (shot.hold_at >= 0 &&
-          !shots::hold_until(x, app, *slider, shot.hold_at, shot.until_line, 4 * kSettleTimeout))
-        return fail(std::string("no line '") + shot.until_line + "'", app);
-      // Each picture differs from the one before, so wait for the new frame.
-      auto img = shots::settled(
-          x, *main_window, [&](const Image& i) { return drawn(i) && !(before && i == *before); },
-          kSettleTimeout);
-      if (!img) return fail(std::string("no settled frame for ") + shot.file, app);
-      save_png(*img, dir + "/" + shot.file);
-      std::cerr << "tarsel-screenshots: saved " << dir << "/" << shot.file << "\n";
-      before = std::move(img);
+    if (argc != 3) {
+        std::cerr << "usage: tarsel-screenshots PROGRAM OUT-DIR\n";
+        return 2;
     }
-    return 0;
-  } catch (const std::exception& e) {
-    std::cerr << "tarsel-screenshots: " << e.what() << "\n";
-    return 1;
-  }
+    const std::string program = argv[1];
+    const std::string dir = argv[2];
+    try {
+        Xvfb xvfb;
+        XSession x(xvfb.display());
+        Process::Options opts;
+        opts.env["DISPLAY"] = xvfb.display();
+        Process app(program, opts);
+
+        auto main_window = x.wait_for_window("Tarsel", kStartTimeout);
+        if (!main_window) return fail("no window named \"Tarsel\"", app);
+        if (!app.wait_for_line(reshape_line(600, 620), kStartTimeout))
+            return fail("no first reshape line", app);
+        std::vector<WindowId> kids;
+        poll_until([&] { return (kids = x.children(*main_window)).size() == 1; }, kSettleTimeout);
+        if (kids.size() != 1) return fail("the window has no single slider", app);
+        const auto slider = x.geometry(kids[0]);
+        if (!slider) return fail("the slider vanished", app);
+
+        std::optional<Image> before;
+        for (const shots::Shot& shot : shots::kAll) {
+            if (shot.hold_at >= 0 && !shots::hold_until(x, app, *slider, shot.hold_at,
+                                                        shot.until_line, 4 * kSettleTimeout))
+                return fail(std::string("no line '") + shot.until_line + "'", app);
+            // Each picture differs from the one before, so wait for the new frame.
+            auto img = shots::settled(
+                x, *main_window,
+                [&](const Image& i) { return drawn(i) && !(before && i == *before); },
+                kSettleTimeout);
+            if (!img) return fail(std::string("no settled frame for ") + shot.file, app);
+            save_png(*img, dir + "/" + shot.file);
+            std::cerr << "tarsel-screenshots: saved " << dir << "/" << shot.file << "\n";
+            before = std::move(img);
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "tarsel-screenshots: " << e.what() << "\n";
+        return 1;
+    }
 }

@@ -15,9 +15,9 @@ namespace e2e::shots {
 inline constexpr int kStripMiddle = 10;
 
 struct Shot {
-  const char* file;        // under docs/
-  int hold_at;             // along the slider, where button 1 is held; -1: not at all
-  const char* until_line;  // held until the program prints this
+    const char* file;        // under docs/
+    int hold_at;             // along the slider, where button 1 is held; -1: not at all
+    const char* until_line;  // held until the program prints this
 };
 
 inline constexpr Shot kStartup{"tarsel.png", -1, nullptr};
@@ -31,11 +31,11 @@ inline constexpr Shot kAll[] = {kStartup, kTime0, kTime1};
 // line never came.
 inline bool hold_until(XSession& x, Process& app, const Rect& slider_on_screen, int along,
                        std::string_view line, Millis timeout) {
-  x.move_pointer(slider_on_screen.x + along, slider_on_screen.y + kStripMiddle);
-  x.press(1);
-  const bool seen = app.wait_for_line(line, timeout);
-  x.release(1);
-  return seen;
+    x.move_pointer(slider_on_screen.x + along, slider_on_screen.y + kStripMiddle);
+    x.press(1);
+    const bool seen = app.wait_for_line(line, timeout);
+    x.release(1);
+    return seen;
 }
 
 // Grabs the window until `ready` holds for two grabs in a row that agree, so
@@ -43,21 +43,23 @@ inline bool hold_until(XSession& x, Process& app, const Rect& slider_on_screen, 
 inline std::optional<Image> settled(XSession& x, WindowId w,
                                     const std::function<bool(const Image&)>& ready,
                                     Millis timeout) {
-  std::optional<Image> previous;
-  std::optional<Image> agreed;
-  poll_until(
-      [&] {
-        auto img = x.grab(w);
-        if (!img || !ready(*img)) {
-          previous.reset();
-          return false;
-        }
-        if (previous && *previous == *img) agreed = std::move(img);
-        else previous = std::move(img);
-        return agreed.has_value();
-      },
-      timeout, Millis(120));
-  return agreed;
+    std::optional<Image> previous;
+    std::optional<Image> agreed;
+    poll_until(
+        [&] {
+            auto img = x.grab(w);
+            if (!img || !ready(*img)) {
+                previous.reset();
+                return false;
+            }
+            if (previous && *previous == *img)
+                agreed = std::move(img);
+            else
+                previous = std::move(img);
+            return agreed.has_value();
+        },
+        timeout, Millis(120));
+    return agreed;
 }
 
 }  // namespace e2e::shots

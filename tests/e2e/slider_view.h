@@ -26,44 +26,43 @@ inline constexpr int kShadeTolerance = 3;
 inline int highKnob(int length) { return length - kKnobHighMargin; }
 
 inline float valueAt(int knob, int length) {
-  if (length <= kLowKnob + kKnobHighMargin) return 0.0f;
-  return static_cast<float>(static_cast<double>(knob - kLowKnob) /
-                            (length - kLowKnob - kKnobHighMargin));
+    if (length <= kLowKnob + kKnobHighMargin) return 0.0f;
+    return static_cast<float>(static_cast<double>(knob - kLowKnob) /
+                              (length - kLowKnob - kKnobHighMargin));
 }
 
 inline int clampKnob(int knob, int length) {
-  if (knob > highKnob(length)) return highKnob(length);
-  return std::max(knob, kLowKnob);
+    if (knob > highKnob(length)) return highKnob(length);
+    return std::max(knob, kLowKnob);
 }
 
 // Where a layout pass to `newLength` puts a knob: through its value as a float.
 inline int carriedKnob(int knob, int oldLength, int newLength) {
-  const float value = valueAt(knob, oldLength);
-  const double at = (newLength - kLowKnob - kKnobHighMargin) * static_cast<double>(value) + kLowKnob;
-  return clampKnob(static_cast<int>(at), newLength);
+    const float value = valueAt(knob, oldLength);
+    const double at =
+        (newLength - kLowKnob - kKnobHighMargin) * static_cast<double>(value) + kLowKnob;
+    return clampKnob(static_cast<int>(at), newLength);
 }
 
 // One page: the length over 25, added in double and cut towards zero.
 inline int pagedKnob(int knob, int direction, int length) {
-  return clampKnob(static_cast<int>(std::trunc(knob + direction * (length / 25.0))), length);
+    return clampKnob(static_cast<int>(std::trunc(knob + direction * (length / 25.0))), length);
 }
 
 inline std::string sliderLine(float value) {
-  char line[64];
-  std::snprintf(line, sizeof line, "We got a \"slider(%f)\" event", static_cast<double>(value));
-  return line;
+    char line[64];
+    std::snprintf(line, sizeof line, "We got a \"slider(%f)\" event", static_cast<double>(value));
+    return line;
 }
 
-inline bool isSliderLine(const std::string& line) {
-  return line.starts_with("We got a \"slider(");
-}
+inline bool isSliderLine(const std::string& line) { return line.starts_with("We got a \"slider("); }
 
 // The knob's centre as drawn: the first knob-coloured pixel along the middle
 // row, plus the face's reach before the centre.
 inline std::optional<int> drawnKnob(const Image& strip, const PixelPred& face) {
-  for (int x = 0; x < strip.width; ++x)
-    if (face(strip.at(x, kSliderMiddle))) return x + kKnobFaceBefore;
-  return std::nullopt;
+    for (int x = 0; x < strip.width; ++x)
+        if (face(strip.at(x, kSliderMiddle))) return x + kKnobFaceBefore;
+    return std::nullopt;
 }
 
 inline PixelPred unlitKnob() { return is_colour(kKnobFace, kShadeTolerance); }

@@ -33,7 +33,7 @@ Point panel_centre(int n);
 // Where the slider should sit inside a main window `width` wide.
 Rect slider_rect(int main_width);
 
-bool is_line_colour(Rgb c);  // exact red or green
+bool is_line_colour(Rgb c);   // exact red or green
 bool is_scene_colour(Rgb c);  // white, red or green
 
 // Small blocks just inside each corner of a panel, clear of any figure.
@@ -51,23 +51,23 @@ std::pair<int, int> best_circle(const Image& img, Point centre, int lo = 10, int
 // On failure, saves the last grabbed window image and prints the program's
 // output and stderr.
 class TarselTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
+protected:
+    void SetUp() override;
+    void TearDown() override;
 
-  // Grabs the main window (at its current size) until `pred` holds.
-  XSession::Shot wait_for_window_image(const std::function<bool(const Image&)>& pred,
-                                       Millis timeout = kSettleTimeout);
-  // Resizes the main window and waits for its report line.
-  ::testing::AssertionResult resize_and_wait_report(int width, int height);
-  // The slider: the main window's only child, polled for briefly.
-  std::optional<WindowId> slider();
+    // Grabs the main window (at its current size) until `pred` holds.
+    XSession::Shot wait_for_window_image(const std::function<bool(const Image&)>& pred,
+                                         Millis timeout = kSettleTimeout);
+    // Resizes the main window and waits for its report line.
+    ::testing::AssertionResult resize_and_wait_report(int width, int height);
+    // The slider: the main window's only child, polled for briefly.
+    std::optional<WindowId> slider();
 
-  std::unique_ptr<Xvfb> xvfb_;
-  std::unique_ptr<XSession> x_;
-  std::unique_ptr<Process> app_;
-  WindowId main_ = 0;
-  Image last_;
+    std::unique_ptr<Xvfb> xvfb_;
+    std::unique_ptr<XSession> x_;
+    std::unique_ptr<Process> app_;
+    WindowId main_ = 0;
+    Image last_;
 };
 
 }  // namespace e2e

@@ -24,76 +24,76 @@ std::string sliderLineAt(int knob) { return sliderLine(valueOf(knob)); }
 int paged(int knob, int direction) { return pagedKnob(knob, direction, kLength); }
 
 class SliderInteraction : public TarselTest {
- protected:
-  void SetUp() override {
-    TarselTest::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(app_->wait_for_line(reshape_line(600, 620), kStartTimeout)) << app_->report();
-    auto s = slider();
-    ASSERT_TRUE(s);
-    ASSERT_TRUE(poll_until([&] { return x_->viewable(*s); }, kSettleTimeout));
-    auto at = x_->wait_for_geometry(*s, slider_rect(600), kSettleTimeout, true);
-    ASSERT_EQ(at, slider_rect(600));
-    auto abs = x_->geometry(*s);
-    ASSERT_TRUE(abs);
-    strip_ = *abs;
-    // The event loop runs once the scene is up.
-    wait_for_window_image([](const Image& img) { return every_panel_has_lines(img); });
-  }
-
-  Point along(int p) const { return {strip_.x + p, strip_.y + kMiddle}; }
-  void pointAt(int p) { x_->move_pointer(along(p).x, along(p).y); }
-
-  std::vector<std::string> sliderLines() const {
-    std::vector<std::string> out;
-    for (const std::string& line : app_->lines())
-      if (isSliderLine(line)) out.push_back(line);
-    return out;
-  }
-
-  // Reads whatever arrives for `span`, however much keeps coming.
-  void readFor(Millis span) {
-    const auto end = Clock::now() + span;
-    for (auto left = span; left > 0ms;
-         left = std::chrono::duration_cast<Millis>(end - Clock::now())) {
-      if (!app_->read_line(left)) break;
+protected:
+    void SetUp() override {
+        TarselTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(app_->wait_for_line(reshape_line(600, 620), kStartTimeout)) << app_->report();
+        auto s = slider();
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(poll_until([&] { return x_->viewable(*s); }, kSettleTimeout));
+        auto at = x_->wait_for_geometry(*s, slider_rect(600), kSettleTimeout, true);
+        ASSERT_EQ(at, slider_rect(600));
+        auto abs = x_->geometry(*s);
+        ASSERT_TRUE(abs);
+        strip_ = *abs;
+        // The event loop runs once the scene is up.
+        wait_for_window_image([](const Image& img) { return every_panel_has_lines(img); });
     }
-  }
 
-  // Lets late lines arrive, then gives every slider line so far.
-  std::vector<std::string> settledSliderLines(Millis span = 700ms) {
-    readFor(span);
-    return sliderLines();
-  }
+    Point along(int p) const { return {strip_.x + p, strip_.y + kMiddle}; }
+    void pointAt(int p) { x_->move_pointer(along(p).x, along(p).y); }
 
-  // Waits until the knob is drawn at `knob` in the given shade.
-  ::testing::AssertionResult knobDrawnAt(int knob, const PixelPred& face) {
-    std::optional<int> seen;
-    auto shot = x_->wait_for_image(
-        strip_,
-        [&](const Image& img) {
-          seen = drawnKnob(img, face);
-          return seen && std::abs(*seen - knob) <= 1;
-        },
-        kSettleTimeout);
-    last_ = shot.image;
-    if (shot) return ::testing::AssertionSuccess();
-    auto failure = ::testing::AssertionFailure() << "knob not drawn at " << knob << ": ";
-    if (seen) return failure << "found at " << *seen;
-    return failure << "no knob-coloured pixel on the middle row, first pixel "
-                   << shot.image.at(0, kMiddle);
-  }
+    std::vector<std::string> sliderLines() const {
+        std::vector<std::string> out;
+        for (const std::string& line : app_->lines())
+            if (isSliderLine(line)) out.push_back(line);
+        return out;
+    }
 
-  Rect strip_;
+    // Reads whatever arrives for `span`, however much keeps coming.
+    void readFor(Millis span) {
+        const auto end = Clock::now() + span;
+        for (auto left = span; left > 0ms;
+             left = std::chrono::duration_cast<Millis>(end - Clock::now())) {
+            if (!app_->read_line(left)) break;
+        }
+    }
+
+    // Lets late lines arrive, then gives every slider line so far.
+    std::vector<std::string> settledSliderLines(Millis span = 700ms) {
+        readFor(span);
+        return sliderLines();
+    }
+
+    // Waits until the knob is drawn at `knob` in the given shade.
+    ::testing::AssertionResult knobDrawnAt(int knob, const PixelPred& face) {
+        std::optional<int> seen;
+        auto shot = x_->wait_for_image(
+            strip_,
+            [&](const Image& img) {
+                seen = drawnKnob(img, face);
+                return seen && std::abs(*seen - knob) <= 1;
+            },
+            kSettleTimeout);
+        last_ = shot.image;
+        if (shot) return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure() << "knob not drawn at " << knob << ": ";
+        if (seen) return failure << "found at " << *seen;
+        return failure << "no knob-coloured pixel on the middle row, first pixel "
+                       << shot.image.at(0, kMiddle);
+    }
+
+    Rect strip_;
 };
 
 // ---- pressing ---------------------------------------------------------------
 
 struct Press {
-  const char* name;
-  int button;  // XTest numbering: 4 and 5 are the wheel
-  int offset;  // from the knob
-  int direction;
+    const char* name;
+    int button;  // XTest numbering: 4 and 5 are the wheel
+    int offset;  // from the knob
+    int direction;
 };
 
 void PrintTo(const Press& p, std::ostream* os) { *os << p.name; }
@@ -101,14 +101,14 @@ void PrintTo(const Press& p, std::ostream* os) { *os << p.name; }
 class PressBeside : public SliderInteraction, public ::testing::WithParamInterface<Press> {};
 
 TEST_P(PressBeside, PrintsOneLineOnePageTowardsThePointer) {
-  const Press& c = GetParam();
-  pointAt(kStartKnob + c.offset);
-  x_->press(c.button);
-  x_->release(c.button);
-  const std::string want = sliderLineAt(paged(kStartKnob, c.direction));
-  EXPECT_TRUE(app_->wait_for_line(want, kSettleTimeout)) << app_->report();
-  // Released at once: no repeat follows.
-  EXPECT_EQ(settledSliderLines(), std::vector<std::string>{want});
+    const Press& c = GetParam();
+    pointAt(kStartKnob + c.offset);
+    x_->press(c.button);
+    x_->release(c.button);
+    const std::string want = sliderLineAt(paged(kStartKnob, c.direction));
+    EXPECT_TRUE(app_->wait_for_line(want, kSettleTimeout)) << app_->report();
+    // Released at once: no repeat follows.
+    EXPECT_EQ(settledSliderLines(), std::vector<std::string>{want});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,66 +123,68 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Press>& i) { return std::string(i.param.name); });
 
 TEST_F(SliderInteraction, PressOnTheKnobPrintsTheUnchangedValue) {
-  for (int offset : {0, -19, 19}) {
-    SCOPED_TRACE(offset);
-    pointAt(kStartKnob + offset);
-    x_->press(1);
-    x_->release(1);
-    EXPECT_TRUE(app_->wait_for_line(sliderLineAt(kStartKnob), kSettleTimeout)) << app_->report();
-  }
-  EXPECT_EQ(settledSliderLines(), std::vector<std::string>(3, sliderLineAt(kStartKnob)));
+    for (int offset : {0, -19, 19}) {
+        SCOPED_TRACE(offset);
+        pointAt(kStartKnob + offset);
+        x_->press(1);
+        x_->release(1);
+        EXPECT_TRUE(app_->wait_for_line(sliderLineAt(kStartKnob), kSettleTimeout))
+            << app_->report();
+    }
+    EXPECT_EQ(settledSliderLines(), std::vector<std::string>(3, sliderLineAt(kStartKnob)));
 }
 
 TEST_F(SliderInteraction, ReleaseWithNoPressPrintsNothing) {
-  pointAt(kStartKnob + 100);
-  x_->release(1);
-  x_->release(3);
-  EXPECT_TRUE(settledSliderLines().empty()) << app_->report();
-  // The program was listening: a press now prints its line.
-  x_->press(1);
-  x_->release(1);
-  EXPECT_TRUE(app_->wait_for_line(sliderLineAt(paged(kStartKnob, 1)), kSettleTimeout));
-  EXPECT_EQ(settledSliderLines().size(), 1u);
+    pointAt(kStartKnob + 100);
+    x_->release(1);
+    x_->release(3);
+    EXPECT_TRUE(settledSliderLines().empty()) << app_->report();
+    // The program was listening: a press now prints its line.
+    x_->press(1);
+    x_->release(1);
+    EXPECT_TRUE(app_->wait_for_line(sliderLineAt(paged(kStartKnob, 1)), kSettleTimeout));
+    EXPECT_EQ(settledSliderLines().size(), 1u);
 }
 
 // ---- dragging ---------------------------------------------------------------
 
 TEST_F(SliderInteraction, DragOf50PixelsPrintsOneLinePerMotion) {
-  pointAt(kStartKnob);
-  x_->press(1);
-  std::vector<std::string> want = {sliderLineAt(kStartKnob)};
-  for (int step = 2; step <= 50; step += 2) {
-    pointAt(kStartKnob + step);
-    want.push_back(sliderLineAt(kStartKnob + step));
-  }
-  EXPECT_TRUE(app_->wait_for_line(want.back(), kSettleTimeout)) << app_->report();
-  x_->release(1);
-  EXPECT_EQ(settledSliderLines(), want);
-  // Once released, moving prints nothing.
-  pointAt(kStartKnob + 80);
-  EXPECT_EQ(settledSliderLines().size(), want.size());
+    pointAt(kStartKnob);
+    x_->press(1);
+    std::vector<std::string> want = {sliderLineAt(kStartKnob)};
+    for (int step = 2; step <= 50; step += 2) {
+        pointAt(kStartKnob + step);
+        want.push_back(sliderLineAt(kStartKnob + step));
+    }
+    EXPECT_TRUE(app_->wait_for_line(want.back(), kSettleTimeout)) << app_->report();
+    x_->release(1);
+    EXPECT_EQ(settledSliderLines(), want);
+    // Once released, moving prints nothing.
+    pointAt(kStartKnob + 80);
+    EXPECT_EQ(settledSliderLines().size(), want.size());
 
-  // Nor does moving with the button held after a press beside the knob: only
-  // pages are reported, the press's and any repeat's.
-  const int knob = kStartKnob + 50;
-  pointAt(knob + 150);
-  x_->press(1);
-  for (int step = 2; step <= 10; step += 2) pointAt(knob + 150 - step);
-  x_->release(1);
-  std::vector<std::string> pages;
-  for (int k = paged(knob, 1); pages.size() < 30; k = paged(k, 1)) pages.push_back(sliderLineAt(k));
-  const std::vector<std::string> all = settledSliderLines();
-  const std::vector<std::string> after(all.begin() + std::ssize(want), all.end());
-  ASSERT_FALSE(after.empty()) << app_->report();
-  EXPECT_TRUE(std::equal(after.begin(), after.end(), pages.begin())) << app_->report();
+    // Nor does moving with the button held after a press beside the knob: only
+    // pages are reported, the press's and any repeat's.
+    const int knob = kStartKnob + 50;
+    pointAt(knob + 150);
+    x_->press(1);
+    for (int step = 2; step <= 10; step += 2) pointAt(knob + 150 - step);
+    x_->release(1);
+    std::vector<std::string> pages;
+    for (int k = paged(knob, 1); pages.size() < 30; k = paged(k, 1))
+        pages.push_back(sliderLineAt(k));
+    const std::vector<std::string> all = settledSliderLines();
+    const std::vector<std::string> after(all.begin() + std::ssize(want), all.end());
+    ASSERT_FALSE(after.empty()) << app_->report();
+    EXPECT_TRUE(std::equal(after.begin(), after.end(), pages.begin())) << app_->report();
 }
 
 // ---- holding ----------------------------------------------------------------
 
 struct HoldCase {
-  const char* name;
-  int direction;
-  const char* end;
+    const char* name;
+    int direction;
+    const char* end;
 };
 
 void PrintTo(const HoldCase& h, std::ostream* os) { *os << h.name; }
@@ -190,39 +192,39 @@ void PrintTo(const HoldCase& h, std::ostream* os) { *os << h.name; }
 class Hold : public SliderInteraction, public ::testing::WithParamInterface<HoldCase> {};
 
 TEST_P(Hold, RepeatsAfterHalfASecondThenQuicklyToTheEndAndStops) {
-  const HoldCase& c = GetParam();
-  std::vector<std::string> want;
-  for (int knob = kStartKnob; want.empty() || valueOf(knob) != (c.direction > 0 ? 1.0f : 0.0f);) {
-    knob = paged(knob, c.direction);
-    want.push_back(sliderLineAt(knob));
-  }
-  ASSERT_EQ(want.back(), c.end);
+    const HoldCase& c = GetParam();
+    std::vector<std::string> want;
+    for (int knob = kStartKnob; want.empty() || valueOf(knob) != (c.direction > 0 ? 1.0f : 0.0f);) {
+        knob = paged(knob, c.direction);
+        want.push_back(sliderLineAt(knob));
+    }
+    ASSERT_EQ(want.back(), c.end);
 
-  pointAt(kStartKnob + c.direction * 150);
-  x_->press(1);
-  std::vector<Clock::time_point> at;
-  std::vector<std::string> got;
-  const auto deadline = Clock::now() + 10s;
-  while (got.size() < want.size() && Clock::now() < deadline) {
-    auto line = app_->read_line(std::chrono::duration_cast<Millis>(deadline - Clock::now()));
-    if (!line) break;
-    if (!isSliderLine(*line)) continue;
-    at.push_back(Clock::now());
-    got.push_back(*line);
-  }
-  // Nothing after the end, though the button is still down.
-  readFor(1000ms);
-  x_->release(1);
-  EXPECT_EQ(sliderLines(), want) << app_->report();
-  ASSERT_GE(at.size(), 3u);
+    pointAt(kStartKnob + c.direction * 150);
+    x_->press(1);
+    std::vector<Clock::time_point> at;
+    std::vector<std::string> got;
+    const auto deadline = Clock::now() + 10s;
+    while (got.size() < want.size() && Clock::now() < deadline) {
+        auto line = app_->read_line(std::chrono::duration_cast<Millis>(deadline - Clock::now()));
+        if (!line) break;
+        if (!isSliderLine(*line)) continue;
+        at.push_back(Clock::now());
+        got.push_back(*line);
+    }
+    // Nothing after the end, though the button is still down.
+    readFor(1000ms);
+    x_->release(1);
+    EXPECT_EQ(sliderLines(), want) << app_->report();
+    ASSERT_GE(at.size(), 3u);
 
-  using Ms = std::chrono::duration<double, std::milli>;
-  const double first = Ms(at[1] - at[0]).count();
-  EXPECT_GT(first, 400) << "first repeat too early";
-  EXPECT_LT(first, 2500) << "first repeat too late";
-  const double rest = Ms(at.back() - at[1]).count() / static_cast<double>(at.size() - 2);
-  EXPECT_GT(rest, 5) << "repeats come about 20 ms apart";
-  EXPECT_LT(rest, 250) << "repeats come about 20 ms apart";
+    using Ms = std::chrono::duration<double, std::milli>;
+    const double first = Ms(at[1] - at[0]).count();
+    EXPECT_GT(first, 400) << "first repeat too early";
+    EXPECT_LT(first, 2500) << "first repeat too late";
+    const double rest = Ms(at.back() - at[1]).count() / static_cast<double>(at.size() - 2);
+    EXPECT_GT(rest, 5) << "repeats come about 20 ms apart";
+    EXPECT_LT(rest, 250) << "repeats come about 20 ms apart";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -232,50 +234,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<HoldCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SliderInteraction, ReleaseStopsTheRepeat) {
-  pointAt(kStartKnob + 150);
-  x_->press(1);
-  ASSERT_TRUE(app_->wait_for_line(sliderLineAt(paged(paged(kStartKnob, 1), 1)), kSettleTimeout))
-      << app_->report();
-  x_->release(1);
-  const std::size_t atRelease = settledSliderLines(200ms).size();
-  // At most a firing or two already due when the release came.
-  EXPECT_EQ(settledSliderLines(1000ms).size(), atRelease);
-  EXPECT_NE(sliderLines().back(), sliderLineAt(kHighKnob)) << "went on to the end";
+    pointAt(kStartKnob + 150);
+    x_->press(1);
+    ASSERT_TRUE(app_->wait_for_line(sliderLineAt(paged(paged(kStartKnob, 1), 1)), kSettleTimeout))
+        << app_->report();
+    x_->release(1);
+    const std::size_t atRelease = settledSliderLines(200ms).size();
+    // At most a firing or two already due when the release came.
+    EXPECT_EQ(settledSliderLines(1000ms).size(), atRelease);
+    EXPECT_NE(sliderLines().back(), sliderLineAt(kHighKnob)) << "went on to the end";
 }
 
 // ---- pixels -------------------------------------------------------------
 
 TEST_F(SliderInteraction, KnobIsDrawnWhereAPressOrADragLeavesIt) {
-  // Away from the knob, so that it is drawn unlit.
-  pointAt(kStartKnob + 150);
-  ASSERT_TRUE(knobDrawnAt(kStartKnob, unlitKnob()));
-  x_->press(1);
-  x_->release(1);
-  const int afterPage = paged(kStartKnob, 1);
-  ASSERT_TRUE(app_->wait_for_line(sliderLineAt(afterPage), kSettleTimeout));
-  EXPECT_TRUE(knobDrawnAt(afterPage, unlitKnob()));
+    // Away from the knob, so that it is drawn unlit.
+    pointAt(kStartKnob + 150);
+    ASSERT_TRUE(knobDrawnAt(kStartKnob, unlitKnob()));
+    x_->press(1);
+    x_->release(1);
+    const int afterPage = paged(kStartKnob, 1);
+    ASSERT_TRUE(app_->wait_for_line(sliderLineAt(afterPage), kSettleTimeout));
+    EXPECT_TRUE(knobDrawnAt(afterPage, unlitKnob()));
 
-  pointAt(afterPage);
-  x_->press(1);
-  for (int step = 2; step <= 50; step += 2) pointAt(afterPage + step);
-  ASSERT_TRUE(app_->wait_for_line(sliderLineAt(afterPage + 50), kSettleTimeout));
-  x_->release(1);
-  pointAt(afterPage + 150);
-  EXPECT_TRUE(knobDrawnAt(afterPage + 50, unlitKnob()));
-  // The trough shows where the knob was.
-  EXPECT_TRUE(is_colour(kTroughFace, kShadeTolerance)(last_.at(kStartKnob - 10, kMiddle)))
-      << last_.at(kStartKnob - 10, kMiddle);
+    pointAt(afterPage);
+    x_->press(1);
+    for (int step = 2; step <= 50; step += 2) pointAt(afterPage + step);
+    ASSERT_TRUE(app_->wait_for_line(sliderLineAt(afterPage + 50), kSettleTimeout));
+    x_->release(1);
+    pointAt(afterPage + 150);
+    EXPECT_TRUE(knobDrawnAt(afterPage + 50, unlitKnob()));
+    // The trough shows where the knob was.
+    EXPECT_TRUE(is_colour(kTroughFace, kShadeTolerance)(last_.at(kStartKnob - 10, kMiddle)))
+        << last_.at(kStartKnob - 10, kMiddle);
 }
 
 TEST_F(SliderInteraction, HoverBrightensTheKnobAndMovingOffRestoresIt) {
-  pointAt(kStartKnob + 150);
-  ASSERT_TRUE(knobDrawnAt(kStartKnob, unlitKnob()));
-  pointAt(kStartKnob + 5);
-  EXPECT_TRUE(knobDrawnAt(kStartKnob, litKnob()));
-  pointAt(kStartKnob + 100);
-  EXPECT_TRUE(knobDrawnAt(kStartKnob, unlitKnob()));
-  // Hovering alone reports nothing.
-  EXPECT_TRUE(settledSliderLines(200ms).empty());
+    pointAt(kStartKnob + 150);
+    ASSERT_TRUE(knobDrawnAt(kStartKnob, unlitKnob()));
+    pointAt(kStartKnob + 5);
+    EXPECT_TRUE(knobDrawnAt(kStartKnob, litKnob()));
+    pointAt(kStartKnob + 100);
+    EXPECT_TRUE(knobDrawnAt(kStartKnob, unlitKnob()));
+    // Hovering alone reports nothing.
+    EXPECT_TRUE(settledSliderLines(200ms).empty());
 }
 
 }  // namespace

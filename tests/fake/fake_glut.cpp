@@ -105,10 +105,10 @@ void deliverPassive(int id, int x, int y) {
 void advance(unsigned long ms) {
     const unsigned long end = theState.now + ms;
     for (;;) {
-        auto next = std::min_element(
-            theState.timers.begin(), theState.timers.end(), [](const Timer& a, const Timer& b) {
-                return a.due != b.due ? a.due < b.due : a.order < b.order;
-            });
+        auto next = std::min_element(theState.timers.begin(), theState.timers.end(),
+                                     [](const Timer& a, const Timer& b) {
+                                         return a.due != b.due ? a.due < b.due : a.order < b.order;
+                                     });
         if (next == theState.timers.end() || next->due > end) break;
         const Timer timer = *next;
         theState.timers.erase(next);
@@ -121,10 +121,10 @@ void advance(unsigned long ms) {
 std::size_t pendingTimers() { return theState.timers.size(); }
 
 const Timer* nextTimer() {
-    auto next = std::min_element(
-        theState.timers.begin(), theState.timers.end(), [](const Timer& a, const Timer& b) {
-            return a.due != b.due ? a.due < b.due : a.order < b.order;
-        });
+    auto next = std::min_element(theState.timers.begin(), theState.timers.end(),
+                                 [](const Timer& a, const Timer& b) {
+                                     return a.due != b.due ? a.due < b.due : a.order < b.order;
+                                 });
     return next == theState.timers.end() ? nullptr : &*next;
 }
 
@@ -177,8 +177,8 @@ int glutCreateWindow(const char* title) {
 int glutCreateSubWindow(int parent, int x, int y, int width, int height) {
     fake::checkGeometry("glutCreateSubWindow", x, y, width, height);
     const int id = fake::newWindow(parent, "", x, y, width, height);
-    record("glutCreateSubWindow", {double(parent), double(x), double(y), double(width),
-                                   double(height), double(id)});
+    record("glutCreateSubWindow",
+           {double(parent), double(x), double(y), double(width), double(height), double(id)});
     return id;
 }
 
@@ -214,12 +214,18 @@ int glutGet(GLenum query) {
     record("glutGet", {double(query)});
     const auto* w = fake::currentWindow();
     switch (query) {
-        case GLUT_WINDOW_WIDTH: return w ? w->width : 0;
-        case GLUT_WINDOW_HEIGHT: return w ? w->height : 0;
-        case GLUT_WINDOW_X: return w ? w->x : 0;
-        case GLUT_WINDOW_Y: return w ? w->y : 0;
-        case GLUT_ELAPSED_TIME: return static_cast<int>(fake::theState.now);
-        default: return 0;
+        case GLUT_WINDOW_WIDTH:
+            return w ? w->width : 0;
+        case GLUT_WINDOW_HEIGHT:
+            return w ? w->height : 0;
+        case GLUT_WINDOW_X:
+            return w ? w->x : 0;
+        case GLUT_WINDOW_Y:
+            return w ? w->y : 0;
+        case GLUT_ELAPSED_TIME:
+            return static_cast<int>(fake::theState.now);
+        default:
+            return 0;
     }
 }
 

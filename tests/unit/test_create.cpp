@@ -56,8 +56,8 @@ TEST_F(Creation, InstallsItsHandlersAndStateOnTheChildInOrder) {
     fake::clearCalls();
     const int id = wexoHorizontalSlider(parent, 10, 0, 100, 20, 0.5f, ignore);
     const std::vector<std::string> expected = {
-        "glutCreateSubWindow", "glutDisplayFunc", "glutMouseFunc", "glutMotionFunc",
-        "glutPassiveMotionFunc", "glDisable", "glDisable"};
+        "glutCreateSubWindow",   "glutDisplayFunc", "glutMouseFunc", "glutMotionFunc",
+        "glutPassiveMotionFunc", "glDisable",       "glDisable"};
     EXPECT_EQ(fake::callNames(), expected);
     for (const fake::Call& c : fake::state().calls) {
         if (c.name != "glutCreateSubWindow") {
@@ -131,14 +131,12 @@ TEST_P(TinyParent, NeverAsksForASizeBelowOne) {
     // The teardown fails if a call would have been refused.
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TinyParent,
-                         ::testing::Values(TinyCase{600, 620, 10, 0, 0, 0},
-                                           TinyCase{15, 15, 10, 10, -10, -10},
-                                           TinyCase{0, 0, -1, -1, -10, -10},
-                                           TinyCase{1, 1, 10, 0, -10, 20},
-                                           TinyCase{600, 620, 0, 0, 1000000, 1000000},
-                                           TinyCase{600, 620, -2000000000, -2000000000,
-                                                    -2000000000, -2000000000}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TinyParent,
+    ::testing::Values(TinyCase{600, 620, 10, 0, 0, 0}, TinyCase{15, 15, 10, 10, -10, -10},
+                      TinyCase{0, 0, -1, -1, -10, -10}, TinyCase{1, 1, 10, 0, -10, 20},
+                      TinyCase{600, 620, 0, 0, 1000000, 1000000},
+                      TinyCase{600, 620, -2000000000, -2000000000, -2000000000, -2000000000}));
 
 TEST_F(Creation, AllocationFailureCreatesNothing) {
     const int parent = makeParent(600, 620);

@@ -114,10 +114,10 @@ TEST_P(Box, DrawsLowerRightThenUpperLeftStripsThenTheFace) {
     const auto ops = draw(c.raised, c.highlighted, 10, 20, 50, 30);
 
     std::vector<Op> expected;
-    const Args lowerRight[] = {{11, 20, 59, 20, 59, 50}, {12, 21, 58, 21, 58, 49},
-                               {13, 22, 57, 22, 57, 48}};
-    const Args upperLeft[] = {{10, 20, 10, 49, 59, 49}, {11, 21, 11, 48, 58, 48},
-                              {12, 22, 12, 47, 57, 47}};
+    const Args lowerRight[] = {
+        {11, 20, 59, 20, 59, 50}, {12, 21, 58, 21, 58, 49}, {13, 22, 57, 22, 57, 48}};
+    const Args upperLeft[] = {
+        {10, 20, 10, 49, 59, 49}, {11, 21, 11, 48, 58, 48}, {12, 22, 12, 47, 57, 47}};
     for (int i = 0; i < 3; i++) {
         const double s = i / 15.0 + h;
         expected.push_back(Op{"strip", c.raised ? darkEdge(s) : lightEdge(s), lowerRight[i]});
@@ -204,8 +204,8 @@ TEST_F(Display, CallsInOrderWithEveryGlCallOnTheSliderWindow) {
         std::vector<std::string> expected = {"glutGetWindow", "glClear"};
         for (int box = 0; box < 2; box++) {
             for (int strip = 0; strip < 6; strip++) {
-                expected.insert(expected.end(), {"glColor3f", "glBegin", "glVertex2f",
-                                                 "glVertex2f", "glVertex2f", "glEnd"});
+                expected.insert(expected.end(), {"glColor3f", "glBegin", "glVertex2f", "glVertex2f",
+                                                 "glVertex2f", "glEnd"});
             }
             expected.insert(expected.end(), {"glColor3f", "glRectf"});
         }
@@ -253,19 +253,44 @@ TEST_P(Frame, TroughKnobAndGripsSitWhereTheKnobIs) {
     EXPECT_EQ(ops[17].kind, "swap");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Frame,
-    ::testing::Values(
-        SliderCase{"HorizontalAtTheLowEnd", false, 23, {1, 0, 579, 0, 579, 20}, {3, 3, 577, 17},
-                   {4, 3, 45, 3, 45, 17}, {6, 6, 43, 14}, {21, 24, 27}, {20, 23, 26}},
-        SliderCase{"HorizontalInTheMiddle", false, 287, {1, 0, 579, 0, 579, 20}, {3, 3, 577, 17},
-                   {268, 3, 309, 3, 309, 17}, {270, 6, 307, 14}, {285, 288, 291}, {284, 287, 290}},
-        SliderCase{"VerticalAtTheLowEnd", true, 23, {1, 0, 19, 0, 19, 580}, {3, 3, 17, 577},
-                   {4, 3, 16, 3, 16, 46}, {6, 6, 14, 43}, {21, 24, 27}, {20, 23, 26}},
-        SliderCase{"VerticalInTheMiddle", true, 287, {1, 0, 19, 0, 19, 580}, {3, 3, 17, 577},
-                   {4, 267, 16, 267, 16, 310}, {6, 270, 14, 307}, {285, 288, 291},
-                   {284, 287, 290}}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Frame,
+                         ::testing::Values(SliderCase{"HorizontalAtTheLowEnd",
+                                                      false,
+                                                      23,
+                                                      {1, 0, 579, 0, 579, 20},
+                                                      {3, 3, 577, 17},
+                                                      {4, 3, 45, 3, 45, 17},
+                                                      {6, 6, 43, 14},
+                                                      {21, 24, 27},
+                                                      {20, 23, 26}},
+                                           SliderCase{"HorizontalInTheMiddle",
+                                                      false,
+                                                      287,
+                                                      {1, 0, 579, 0, 579, 20},
+                                                      {3, 3, 577, 17},
+                                                      {268, 3, 309, 3, 309, 17},
+                                                      {270, 6, 307, 14},
+                                                      {285, 288, 291},
+                                                      {284, 287, 290}},
+                                           SliderCase{"VerticalAtTheLowEnd",
+                                                      true,
+                                                      23,
+                                                      {1, 0, 19, 0, 19, 580},
+                                                      {3, 3, 17, 577},
+                                                      {4, 3, 16, 3, 16, 46},
+                                                      {6, 6, 14, 43},
+                                                      {21, 24, 27},
+                                                      {20, 23, 26}},
+                                           SliderCase{"VerticalInTheMiddle",
+                                                      true,
+                                                      287,
+                                                      {1, 0, 19, 0, 19, 580},
+                                                      {3, 3, 17, 577},
+                                                      {4, 267, 16, 267, 16, 310},
+                                                      {6, 270, 14, 307},
+                                                      {285, 288, 291},
+                                                      {284, 287, 290}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Display, HoverLightsOnlyTheKnobsLowerRightFaceAndGrips) {
     for (bool vertical : {false, true}) {
@@ -283,8 +308,8 @@ TEST_F(Display, HoverLightsOnlyTheKnobsLowerRightFaceAndGrips) {
         for (int i = 0; i < 3; i++) {
             EXPECT_EQ(lit[8 + std::size_t(i)].colour, darkEdge(i / 15.0 + kHover)) << "strip " << i;
         }
-        EXPECT_EQ(lit[14].colour, (Colour{offset(kHover, 0.575), offset(kHover, 0.5),
-                                          offset(kHover, 0.5)}));
+        EXPECT_EQ(lit[14].colour,
+                  (Colour{offset(kHover, 0.575), offset(kHover, 0.5), offset(kHover, 0.5)}));
         EXPECT_EQ(lit[15].colour, vertical ? darkGrip(kHover) : lightGrip(kHover));
         EXPECT_EQ(lit[16].colour, vertical ? lightGrip(kHover) : darkGrip(kHover));
     }
@@ -349,19 +374,19 @@ TEST_P(Thickness, SpansTheWindowAcrossTheAxis) {
     EXPECT_EQ(fake::state().current, id);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Thickness,
-    ::testing::Values(
-        // As stored: 0 is drawn as 0 though the window is a pixel thick.
-        ThicknessCase{"HorizontalAsGiven", false, 10, 0, -10, 20, 20},
-        ThicknessCase{"HorizontalZero", false, 10, 0, -10, 0, 0},
-        ThicknessCase{"VerticalAsGiven", true, 0, 10, 24, -10, 24},
-        // Negative: the size the layout pass gave the window.
-        ThicknessCase{"HorizontalToTheBottomEdge", false, 10, 100, -10, -250, 50},
-        ThicknessCase{"VerticalToTheRightEdge", true, 100, 10, -470, -10, 30},
-        // Nothing left across the axis: the window keeps a pixel.
-        ThicknessCase{"HorizontalSqueezed", false, 0, 390, 100, -20, 1}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Thickness,
+                         ::testing::Values(
+                             // As stored: 0 is drawn as 0 though the window is a pixel thick.
+                             ThicknessCase{"HorizontalAsGiven", false, 10, 0, -10, 20, 20},
+                             ThicknessCase{"HorizontalZero", false, 10, 0, -10, 0, 0},
+                             ThicknessCase{"VerticalAsGiven", true, 0, 10, 24, -10, 24},
+                             // Negative: the size the layout pass gave the window.
+                             ThicknessCase{"HorizontalToTheBottomEdge", false, 10, 100, -10, -250,
+                                           50},
+                             ThicknessCase{"VerticalToTheRightEdge", true, 100, 10, -470, -10, 30},
+                             // Nothing left across the axis: the window keeps a pixel.
+                             ThicknessCase{"HorizontalSqueezed", false, 0, 390, 100, -20, 1}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Display, NegativeThicknessFollowsTheParentAfterAResize) {
     const int id = wexoHorizontalSlider(parent, 10, 100, -10, -250, 0.5f, nullptr);

@@ -13,14 +13,12 @@ namespace {
 
 using wexo::Slider;
 
-constexpr int kLow = 23;          // knob at value 0
-constexpr int kHighMargin = 26;   // knob at value 1 is length - 26
-constexpr int kAcross = 20;       // slider thickness
+constexpr int kLow = 23;         // knob at value 0
+constexpr int kHighMargin = 26;  // knob at value 1 is length - 26
+constexpr int kAcross = 20;      // slider thickness
 
 // The client: its place among the GLUT calls, its value and the time.
-void client(float value) {
-    fake::note("client", {value, static_cast<double>(fake::state().now)});
-}
+void client(float value) { fake::note("client", {value, static_cast<double>(fake::state().now)}); }
 
 struct Report {
     float value;
@@ -89,17 +87,17 @@ TEST_P(KnobSide, KnobReachesNineteenPixelsEachWayWhateverTheOtherCoordinate) {
         const Slider* s = record(makeSlider(vertical, 580, 287));
         for (int across : {0, 10, -5000, INT_MIN, INT_MAX}) {
             const int p = 287 + offset;
-            const int got = vertical ? wexo::_wexoKnobSide(s, across, p)
-                                     : wexo::_wexoKnobSide(s, p, across);
+            const int got =
+                vertical ? wexo::_wexoKnobSide(s, across, p) : wexo::_wexoKnobSide(s, p, across);
             EXPECT_EQ(got, side) << "vertical " << vertical << " across " << across;
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KnobSide,
-                         ::testing::Values(SideCase{-300, -1}, SideCase{-20, -1},
-                                           SideCase{-19, 0}, SideCase{0, 0}, SideCase{19, 0},
-                                           SideCase{20, 1}, SideCase{300, 1}));
+                         ::testing::Values(SideCase{-300, -1}, SideCase{-20, -1}, SideCase{-19, 0},
+                                           SideCase{0, 0}, SideCase{19, 0}, SideCase{20, 1},
+                                           SideCase{300, 1}));
 
 TEST_F(Interaction, HoverLightsTheKnobWithinItsReachAndRedrawsEveryTime) {
     for (bool vertical : {false, true}) {
@@ -155,18 +153,17 @@ TEST_P(PageStep, PressBesideTheKnobPagesTowardsThePointerAndArmsTheRepeat) {
     EXPECT_EQ(armed[0].args, (std::vector<double>{500, double(id)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PageStep,
-    ::testing::Values(
-        // 580 / 25 = 23.2, and the sum is cut towards zero: +23, -24.
-        PageCase{false, 580, 287, 1, 310}, PageCase{false, 580, 287, -1, 263},
-        PageCase{true, 580, 287, 1, 310}, PageCase{true, 580, 287, -1, 263},
-        // A whole page: the same both ways.
-        PageCase{false, 525, 200, 1, 221}, PageCase{false, 525, 200, -1, 179},
-        PageCase{true, 525, 200, -1, 179},
-        // Clamped at the ends, also from the ends themselves.
-        PageCase{false, 580, 540, 1, 554}, PageCase{false, 580, 30, -1, 23},
-        PageCase{false, 580, 554, 1, 554}, PageCase{true, 580, 23, -1, 23}));
+INSTANTIATE_TEST_SUITE_P(Cases, PageStep,
+                         ::testing::Values(
+                             // 580 / 25 = 23.2, and the sum is cut towards zero: +23, -24.
+                             PageCase{false, 580, 287, 1, 310}, PageCase{false, 580, 287, -1, 263},
+                             PageCase{true, 580, 287, 1, 310}, PageCase{true, 580, 287, -1, 263},
+                             // A whole page: the same both ways.
+                             PageCase{false, 525, 200, 1, 221}, PageCase{false, 525, 200, -1, 179},
+                             PageCase{true, 525, 200, -1, 179},
+                             // Clamped at the ends, also from the ends themselves.
+                             PageCase{false, 580, 540, 1, 554}, PageCase{false, 580, 30, -1, 23},
+                             PageCase{false, 580, 554, 1, 554}, PageCase{true, 580, 23, -1, 23}));
 
 TEST_F(Interaction, EveryButtonAndTheWheelPageAlike) {
     const int id = makeSlider(false, 580, 287);
@@ -195,8 +192,8 @@ TEST_F(Interaction, PressOnTheKnobReportsTheUnchangedValueAndStartsADrag) {
 
 struct HoldCase {
     int direction;
-    int step;      // knob pixels a page moves at 580
-    float end;     // value at the end of travel
+    int step;   // knob pixels a page moves at 580
+    float end;  // value at the end of travel
 };
 
 void PrintTo(const HoldCase& c, std::ostream* os) { *os << (c.direction > 0 ? "up" : "down"); }
@@ -260,18 +257,16 @@ TEST_P(RepeatStops, OnTheNextFiringAfter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RepeatStops,
-    ::testing::Values(StopCase{"release", [](int id) {
-                                   fake::deliverMouse(id, GLUT_LEFT_BUTTON, GLUT_UP, 579, 10);
-                               }},
-                      StopCase{"release of another button",
-                               [](int id) {
-                                   fake::deliverMouse(id, GLUT_RIGHT_BUTTON, GLUT_UP, 100, 10);
-                               }},
-                      StopCase{"press on the knob",
-                               [](int id) {
-                                   fake::deliverMouse(id, GLUT_RIGHT_BUTTON, GLUT_DOWN,
-                                                      wexo::_wexoSliderOfWindow(id)->knob, 10);
-                               }}),
+    ::testing::Values(
+        StopCase{"release",
+                 [](int id) { fake::deliverMouse(id, GLUT_LEFT_BUTTON, GLUT_UP, 579, 10); }},
+        StopCase{"release of another button",
+                 [](int id) { fake::deliverMouse(id, GLUT_RIGHT_BUTTON, GLUT_UP, 100, 10); }},
+        StopCase{"press on the knob",
+                 [](int id) {
+                     fake::deliverMouse(id, GLUT_RIGHT_BUTTON, GLUT_DOWN,
+                                        wexo::_wexoSliderOfWindow(id)->knob, 10);
+                 }}),
     [](const ::testing::TestParamInfo<StopCase>& i) {
         std::string name = i.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');
@@ -429,7 +424,7 @@ struct FarCase {
     int height;  // as given; the length along the axis is 580 either way
     int x;
     int y;
-    int side;    // of the knob the point lies on
+    int side;  // of the knob the point lies on
 };
 
 void PrintTo(const FarCase& c, std::ostream* os) {
@@ -441,9 +436,8 @@ class FarPointer : public Interaction, public ::testing::WithParamInterface<FarC
 
 TEST_P(FarPointer, PagesTheRightWayLeavesADragAloneAndLightsNothing) {
     const FarCase& c = GetParam();
-    const int id =
-        c.vertical ? wexoVerticalSlider(parent, 0, 20, kAcross, c.height, 0.5f, client)
-                   : wexoHorizontalSlider(parent, 0, 0, 580, c.height, 0.5f, client);
+    const int id = c.vertical ? wexoVerticalSlider(parent, 0, 20, kAcross, c.height, 0.5f, client)
+                              : wexoHorizontalSlider(parent, 0, 0, 580, c.height, 0.5f, client);
     ASSERT_EQ(record(id)->length, 580);
     record(id)->knob = 287;
 
@@ -503,9 +497,8 @@ TEST_P(FlipY, CountsFromTheWindowsLaidOutHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlipY,
-                         ::testing::Values(FlipCase{0, 20}, FlipCase{10, -10},
-                                           FlipCase{-30, -10}, FlipCase{0, 0},
-                                           FlipCase{0, 40000}, FlipCase{0, INT_MIN},
+                         ::testing::Values(FlipCase{0, 20}, FlipCase{10, -10}, FlipCase{-30, -10},
+                                           FlipCase{0, 0}, FlipCase{0, 40000}, FlipCase{0, INT_MIN},
                                            FlipCase{INT_MIN, -10}));
 
 TEST_F(Interaction, VerticalSliderWithANegativeHeightHitsAgainstTheParentsHeight) {
@@ -584,27 +577,26 @@ TEST_P(Order, RedrawOfTheSliderThenParentCurrentThenClient) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Order,
-    ::testing::Values(
-        OrderCase{"press_beside", false, 20, false, nullptr},
-        OrderCase{"press_on_the_knob", true, -10, true, nullptr},
-        OrderCase{"repeat_firing_from_the_parent", false, 20, false,
-                  [](int, int) { fake::advance(500); }},
-        OrderCase{"repeat_firing_from_another_slider", true, -10, false,
-                  [](int, int other) {
-                      glutSetWindow(other);
-                      fake::advance(500);
-                  }},
-        OrderCase{"motion", false, 20, true,
-                  [](int id, int) {
-                      fake::deliverMotion(id, fake::window(id).width / 2 + 5, 10);
-                  }},
-        // GLUT may deliver to a window other than the dragged one.
-        OrderCase{"motion_delivered_elsewhere", false, 20, true,
-                  [](int id, int other) {
-                      fake::deliverMotion(other, fake::window(id).width / 2 + 5, 10);
-                  }},
-        OrderCase{"motion_with_a_flip_via_the_parent", true, -10, true,
-                  [](int id, int) { fake::deliverMotion(id, 5, 100); }}),
+    ::testing::Values(OrderCase{"press_beside", false, 20, false, nullptr},
+                      OrderCase{"press_on_the_knob", true, -10, true, nullptr},
+                      OrderCase{"repeat_firing_from_the_parent", false, 20, false,
+                                [](int, int) { fake::advance(500); }},
+                      OrderCase{"repeat_firing_from_another_slider", true, -10, false,
+                                [](int, int other) {
+                                    glutSetWindow(other);
+                                    fake::advance(500);
+                                }},
+                      OrderCase{"motion", false, 20, true,
+                                [](int id, int) {
+                                    fake::deliverMotion(id, fake::window(id).width / 2 + 5, 10);
+                                }},
+                      // GLUT may deliver to a window other than the dragged one.
+                      OrderCase{"motion_delivered_elsewhere", false, 20, true,
+                                [](int id, int other) {
+                                    fake::deliverMotion(other, fake::window(id).width / 2 + 5, 10);
+                                }},
+                      OrderCase{"motion_with_a_flip_via_the_parent", true, -10, true,
+                                [](int id, int) { fake::deliverMotion(id, 5, 100); }}),
     [](const ::testing::TestParamInfo<OrderCase>& i) { return std::string(i.param.name); });
 
 // ---- releases and failures ----------------------------------------------------
@@ -617,9 +609,8 @@ TEST_F(Interaction, ReleaseWithNoPressPrintsAndRedrawsNothing) {
         record(id)->highlighted = 1;
         fake::clearRedisplays();
         fake::clearCalls();
-        const std::string out = stdoutOf([&] {
-            fake::deliverMouse(id, button, GLUT_UP, knob + 100, 10);
-        });
+        const std::string out =
+            stdoutOf([&] { fake::deliverMouse(id, button, GLUT_UP, knob + 100, 10); });
         EXPECT_EQ(out, "") << "button " << button;
         EXPECT_EQ(record(id)->knob, knob);
         // Cleared without a redraw, as designed.
@@ -628,9 +619,8 @@ TEST_F(Interaction, ReleaseWithNoPressPrintsAndRedrawsNothing) {
         EXPECT_TRUE(fake::calls("glutTimerFunc").empty());
     }
     // A press does print, one line with the paged value.
-    const std::string out = stdoutOf([&] {
-        fake::deliverMouse(id, GLUT_LEFT_BUTTON, GLUT_DOWN, knob + 100, 10);
-    });
+    const std::string out =
+        stdoutOf([&] { fake::deliverMouse(id, GLUT_LEFT_BUTTON, GLUT_DOWN, knob + 100, 10); });
     char line[64];
     std::snprintf(line, sizeof line, "We got a \"slider(%f)\" event\n",
                   static_cast<double>(valueAt(580, knob + 23)));

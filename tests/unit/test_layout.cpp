@@ -32,9 +32,9 @@ TEST_F(Layout, PlacesSizesAndProjectsTheDemoSlider) {
     EXPECT_EQ(record(id)->knob, 287);
 
     const std::vector<std::string> expected = {
-        "glutSetWindow", "glutGet",       "glutGet",        "glutSetWindow",
-        "glutPositionWindow", "glutReshapeWindow", "glViewport", "glMatrixMode",
-        "glLoadIdentity", "gluOrtho2D",    "glMatrixMode",   "glLoadIdentity",
+        "glutSetWindow",      "glutGet",           "glutGet",      "glutSetWindow",
+        "glutPositionWindow", "glutReshapeWindow", "glViewport",   "glMatrixMode",
+        "glLoadIdentity",     "gluOrtho2D",        "glMatrixMode", "glLoadIdentity",
         "glutPostRedisplay"};
     EXPECT_EQ(fake::callNames(), expected);
     const auto& calls = fake::state().calls;
@@ -94,12 +94,12 @@ TEST_P(Placement, ResolvesNegativeValuesFromTheFarEdges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Placement,
-    ::testing::Values(PlaceCase{-1, 0, 100, 20, 500, 0, 100, 20},    // right edge on the parent's
-                      PlaceCase{-10, 0, 100, 20, 491, 0, 100, 20},   // 9 pixels short of it
-                      PlaceCase{10, 0, -10, 20, 10, 0, 580, 20},     // 10 short of the right edge
-                      PlaceCase{-10, 0, -10, 20, 601, 0, 600, 20},   // both negative
-                      PlaceCase{0, -1, 100, 20, 0, 380, 100, 20},    // bottom edge on the parent's
-                      PlaceCase{0, 10, 100, -10, 0, 10, 100, 380},   // 10 short of the bottom
+    ::testing::Values(PlaceCase{-1, 0, 100, 20, 500, 0, 100, 20},   // right edge on the parent's
+                      PlaceCase{-10, 0, 100, 20, 491, 0, 100, 20},  // 9 pixels short of it
+                      PlaceCase{10, 0, -10, 20, 10, 0, 580, 20},    // 10 short of the right edge
+                      PlaceCase{-10, 0, -10, 20, 601, 0, 600, 20},  // both negative
+                      PlaceCase{0, -1, 100, 20, 0, 380, 100, 20},   // bottom edge on the parent's
+                      PlaceCase{0, 10, 100, -10, 0, 10, 100, 380},  // 10 short of the bottom
                       PlaceCase{0, -10, 100, -10, 0, 401, 100, 400}));
 
 TEST_F(Layout, NewestSliderFirstAndOldestLeftCurrent) {
@@ -185,9 +185,8 @@ TEST_P(SmallParent, KeepsEverySizeTakeableAndTheKnobClamped) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SmallParent,
                          ::testing::Values(SmallCase{1, 1}, SmallCase{10, 10}, SmallCase{20, 20},
-                                           SmallCase{59, 100}, SmallCase{69, 100},
-                                           SmallCase{0, 0}, SmallCase{-50, -50},
-                                           SmallCase{32767, 32767}));
+                                           SmallCase{59, 100}, SmallCase{69, 100}, SmallCase{0, 0},
+                                           SmallCase{-50, -50}, SmallCase{32767, 32767}));
 
 class Lookup : public ToolkitTest {};
 

@@ -73,8 +73,8 @@ TEST_P(Block, PanelsSitUnderTheStripFlushLeft) {
         const auto projection = named(split[i], "gluOrtho2D");
         ASSERT_EQ(projection.size(), 1u);
         EXPECT_EQ(projection[0].args, (Args{-r[i], r[i], -r[i], r[i]})) << "panel " << i + 1;
-        const std::vector<std::string> begin = {"glViewport",   "glMatrixMode", "glLoadIdentity",
-                                                "gluOrtho2D",   "glMatrixMode", "glLoadIdentity"};
+        const std::vector<std::string> begin = {"glViewport", "glMatrixMode", "glLoadIdentity",
+                                                "gluOrtho2D", "glMatrixMode", "glLoadIdentity"};
         for (std::size_t k = 0; k < begin.size(); k++) EXPECT_EQ(split[i][k].name, begin[k]);
         EXPECT_EQ(split[i][1].args[0], GL_PROJECTION);
         EXPECT_EQ(split[i][4].args[0], GL_MODELVIEW);
@@ -82,12 +82,10 @@ TEST_P(Block, PanelsSitUnderTheStripFlushLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Block,
-                         ::testing::Values(BlockCase{600, 620, 300, 0},
-                                           BlockCase{800, 620, 300, 0},
+                         ::testing::Values(BlockCase{600, 620, 300, 0}, BlockCase{800, 620, 300, 0},
                                            BlockCase{600, 820, 300, 200},
                                            BlockCase{601, 720, 300, 99},
-                                           BlockCase{601, 621, 300, 0},
-                                           BlockCase{100, 21, 0, 0},
+                                           BlockCase{601, 621, 300, 0}, BlockCase{100, 21, 0, 0},
                                            BlockCase{1, 40, 0, 19}));
 
 TEST_F(Scene, ClearsRedAndSwapsOnEveryFrame) {

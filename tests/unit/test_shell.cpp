@@ -27,14 +27,26 @@ protected:
 
 TEST_F(Shell, StartsUpInOrder) {
     start();
-    const std::vector<std::string> expected = {
-        "glutInit",          "glutInitDisplayMode", "glutInitWindowSize",
-        "glutInitWindowPosition", "glutCreateWindow", "glutDisplayFunc",
-        "glutReshapeFunc",   "glClearColor",        "glutSetWindow",
-        "glutGet",           "glutGet",             "glutCreateSubWindow",
-        "glutDisplayFunc",   "glutMouseFunc",       "glutMotionFunc",
-        "glutPassiveMotionFunc", "glDisable",       "glDisable",
-        "glutSetWindow",     "glutMainLoop"};
+    const std::vector<std::string> expected = {"glutInit",
+                                               "glutInitDisplayMode",
+                                               "glutInitWindowSize",
+                                               "glutInitWindowPosition",
+                                               "glutCreateWindow",
+                                               "glutDisplayFunc",
+                                               "glutReshapeFunc",
+                                               "glClearColor",
+                                               "glutSetWindow",
+                                               "glutGet",
+                                               "glutGet",
+                                               "glutCreateSubWindow",
+                                               "glutDisplayFunc",
+                                               "glutMouseFunc",
+                                               "glutMotionFunc",
+                                               "glutPassiveMotionFunc",
+                                               "glDisable",
+                                               "glDisable",
+                                               "glutSetWindow",
+                                               "glutMainLoop"};
     EXPECT_EQ(fake::callNames(), expected);
 
     const auto& s = fake::state();
