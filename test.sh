@@ -13,3 +13,4 @@ ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
 scripts/sanitize.sh
 scripts/fuzz.sh 60
 scripts/memcheck.sh
+scripts/check-style.sh build

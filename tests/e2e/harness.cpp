@@ -24,8 +24,6 @@
 #include <stdexcept>
 #include <thread>
 
-extern char** environ;
-
 namespace e2e {
 
 namespace {
@@ -342,7 +340,7 @@ Process::Process(const std::string& path, const Options& opts) {
     }
     for (const auto& [k, v] : opts.env) env[k] = v;
     std::vector<std::string> env_strings;
-    for (const auto& [k, v] : env) env_strings.push_back(k + "=" + v);
+    for (const auto& [k, v] : env) env_strings.push_back(std::string(k).append("=").append(v));
     auto envp = c_argv(env_strings);
 
     int out[2], exec_err[2];

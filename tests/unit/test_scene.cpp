@@ -68,7 +68,7 @@ TEST_P(Block, PanelsSitUnderTheStripFlushLeft) {
                               {0, double(b), double(s), double(s)},
                               {double(s), double(b), double(s), double(s)}};
     const double r[] = {2, 3, 2, 2};
-    for (int i = 0; i < 4; i++) {
+    for (std::size_t i = 0; i < 4; i++) {
         EXPECT_EQ(split[i][0].args, viewports[i]) << "panel " << i + 1;
         const auto projection = named(split[i], "gluOrtho2D");
         ASSERT_EQ(projection.size(), 1u);
@@ -181,7 +181,7 @@ TEST_P(Times, OrbitPanelsDrawTheCircleThenTwentySquares) {
     const float time = GetParam();
     const double total = time * 360.0;
     const auto split = panels(frame(600, 620, time));
-    for (int p : {2, 3}) {
+    for (std::size_t p : {2u, 3u}) {
         const auto& panel = split[p];
         const auto colours = named(panel, "glColor3f");
         ASSERT_EQ(colours.size(), 2u);
@@ -195,8 +195,8 @@ TEST_P(Times, OrbitPanelsDrawTheCircleThenTwentySquares) {
             if (inCircle && c.name == "glVertex2f") circle.push_back(c);
         }
         ASSERT_EQ(circle.size(), 101u);
-        for (int i = 0; i <= 100; i++) {
-            const double a = ((i / 100.0) * 2) * 3.14159265;
+        for (std::size_t i = 0; i <= 100; i++) {
+            const double a = ((static_cast<double>(i) / 100.0) * 2) * 3.14159265;
             EXPECT_EQ(circle[i].args, (Args{f(std::cos(a)), f(std::sin(a))})) << i;
         }
         EXPECT_NEAR(circle[100].args[0], 1.0, 1e-8);
@@ -209,8 +209,8 @@ TEST_P(Times, OrbitPanelsDrawTheCircleThenTwentySquares) {
         ASSERT_EQ(scales.size(), 20u);
         ASSERT_EQ(turns.size(), p == 2 ? 0u : 20u);
         const double degree = 3.14159265 / 180;
-        for (int i = 0; i < 20; i++) {
-            const double theta = ((i * degree) * total) / 20.0;
+        for (std::size_t i = 0; i < 20; i++) {
+            const double theta = ((static_cast<double>(i) * degree) * total) / 20.0;
             EXPECT_EQ(moves[i].args, (Args{f(std::cos(theta)), f(std::sin(theta)), 0})) << i;
             EXPECT_EQ(scales[i].args, (Args{0.5, 0.5, 1}));
             if (p == 3) {
