@@ -14,7 +14,8 @@ done
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTARSEL_SANITIZE=ON >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# The unit suite is what runs here; the rest of the tree is not needed.
+cmake --build "$build" -j "$(nproc)" --target unit_tests
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
