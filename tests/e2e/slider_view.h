@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "harness.h"
+#include "tarsel_fixture.h"
 
 namespace e2e {
 
@@ -67,5 +67,27 @@ inline std::optional<int> drawnKnob(const Image& strip, const PixelPred& face) {
 
 inline PixelPred unlitKnob() { return is_colour(kKnobFace, kShadeTolerance); }
 inline PixelPred litKnob() { return is_colour(kKnobLit, kShadeTolerance); }
+
+// The demo running with its slider mapped and laid out at 600x620 and its
+// scene drawn, so that it takes input; strip_ is the slider on the screen.
+class DemoSliderTest : public TarselTest {
+protected:
+    void SetUp() override {
+        TarselTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(app_->wait_for_line(reshape_line(600, 620), kStartTimeout)) << app_->report();
+        auto s = slider();
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(poll_until([&] { return x_->viewable(*s); }, kSettleTimeout));
+        ASSERT_EQ(x_->wait_for_geometry(*s, slider_rect(600), kSettleTimeout, true),
+                  slider_rect(600));
+        auto abs = x_->geometry(*s);
+        ASSERT_TRUE(abs);
+        strip_ = *abs;
+        wait_for_window_image([](const Image& img) { return every_panel_has_lines(img); });
+    }
+
+    Rect strip_;
+};
 
 }  // namespace e2e

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "shots.h"
+#include "slider_view.h"
 #include "tarsel_fixture.h"
 
 namespace e2e {
@@ -180,31 +181,13 @@ std::string difference(const Image& got, const Image& want) {
 constexpr int kLength = 580;
 constexpr int kThickness = 20;
 constexpr int kStartKnob = 287;  // 288 at creation; the first layout pass leaves 287
-constexpr int kLowKnob = 23;
-constexpr int kHighKnob = kLength - 26;
+constexpr int kHighKnob = kLength - kKnobHighMargin;
 
-class DemoDrawing : public TarselTest {
+class DemoDrawing : public DemoSliderTest {
 protected:
-    void SetUp() override {
-        TarselTest::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(app_->wait_for_line(reshape_line(600, 620), kStartTimeout)) << app_->report();
-        auto s = slider();
-        ASSERT_TRUE(s);
-        ASSERT_EQ(x_->wait_for_geometry(*s, slider_rect(600), kSettleTimeout, true),
-                  slider_rect(600));
-        auto abs = x_->geometry(*s);
-        ASSERT_TRUE(abs);
-        strip_ = *abs;
-        // The event loop runs, and takes input, once the scene is up.
-        wait_for_window_image([](const Image& img) { return every_panel_has_lines(img); });
-    }
-
     ::testing::AssertionResult sliderShows(const Picture& picture) {
         return shows(*x_, strip_, picture, &last_);
     }
-
-    Rect strip_;
 };
 
 TEST_F(DemoDrawing, StartUpShowsTroughKnobAndGripsWhereTheFirstLayoutLeftTheKnob) {

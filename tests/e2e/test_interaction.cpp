@@ -23,24 +23,8 @@ std::string sliderLineAt(int knob) { return sliderLine(valueOf(knob)); }
 
 int paged(int knob, int direction) { return pagedKnob(knob, direction, kLength); }
 
-class SliderInteraction : public TarselTest {
+class SliderInteraction : public DemoSliderTest {
 protected:
-    void SetUp() override {
-        TarselTest::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(app_->wait_for_line(reshape_line(600, 620), kStartTimeout)) << app_->report();
-        auto s = slider();
-        ASSERT_TRUE(s);
-        ASSERT_TRUE(poll_until([&] { return x_->viewable(*s); }, kSettleTimeout));
-        auto at = x_->wait_for_geometry(*s, slider_rect(600), kSettleTimeout, true);
-        ASSERT_EQ(at, slider_rect(600));
-        auto abs = x_->geometry(*s);
-        ASSERT_TRUE(abs);
-        strip_ = *abs;
-        // The event loop runs once the scene is up.
-        wait_for_window_image([](const Image& img) { return every_panel_has_lines(img); });
-    }
-
     Point along(int p) const { return {strip_.x + p, strip_.y + kMiddle}; }
     void pointAt(int p) { x_->move_pointer(along(p).x, along(p).y); }
 
@@ -83,8 +67,6 @@ protected:
         return failure << "no knob-coloured pixel on the middle row, first pixel "
                        << shot.image.at(0, kMiddle);
     }
-
-    Rect strip_;
 };
 
 // ---- pressing ---------------------------------------------------------------

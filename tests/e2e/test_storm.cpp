@@ -24,6 +24,7 @@
 #include <sstream>
 #include <thread>
 
+#include "slider_view.h"
 #include "tarsel_fixture.h"
 
 // Last: Xlib's macros (None, Bool, Status...) stay out of the headers above.
@@ -34,8 +35,7 @@ namespace {
 
 // The demo slider at 600 px: 580 long, knob travel 23..554.
 constexpr int kLength = 580;
-constexpr int kLowKnob = 23;
-constexpr int kHighKnob = kLength - 26;
+constexpr int kHighKnob = kLength - kKnobHighMargin;
 constexpr int kMiddle = 10;
 constexpr int kMaxSide = 2000;
 // Resident size may grow this much from event 1000 to the end.
@@ -47,21 +47,9 @@ constexpr auto kStormBudget = std::chrono::seconds(45);
 const std::regex kSliderLine(R"re(We got a "slider\((\d\.\d{6})\)" event)re");
 const std::regex kReshapeLine(R"re(We got a "reshape\((\d+), (\d+)\)" event)re");
 
-float valueOf(int knob) {
-    return static_cast<float>(static_cast<double>(knob - kLowKnob) / (kHighKnob - kLowKnob));
-}
+float valueOf(int knob) { return valueAt(knob, kLength); }
 
-std::string sliderLine(float value) {
-    char line[64];
-    std::snprintf(line, sizeof line, "We got a \"slider(%f)\" event", static_cast<double>(value));
-    return line;
-}
-
-// One page at 580: the length over 25, added in double, cut towards zero.
-int paged(int knob, int direction) {
-    return std::clamp(static_cast<int>(std::trunc(knob + direction * (kLength / 25.0))), kLowKnob,
-                      kHighKnob);
-}
+int paged(int knob, int direction) { return pagedKnob(knob, direction, kLength); }
 
 // The knob a value line at 580 stands for; the printed six places pin it down.
 int knobOf(const std::string& line) {
