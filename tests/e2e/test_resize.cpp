@@ -41,10 +41,16 @@ protected:
     // Resizes, then follows the knob through the layout pass.
     ::testing::AssertionResult resizeTo(int width, int height) {
         auto reported = resize_and_wait_report(width, height);
-        if (reported) {
-            knob_ = carriedKnob(knob_, length_, lengthFor(width));
-            length_ = lengthFor(width);
-        }
+        if (!reported) return reported;
+        knob_ = carriedKnob(knob_, length_, lengthFor(width));
+        length_ = lengthFor(width);
+        // The pass asks the server for the parent's width, so the next resize
+        // must wait until this pass has laid the slider out.
+        auto s = slider();
+        if (!s) return ::testing::AssertionFailure() << "no slider window";
+        const Rect want{10, 0, length_, kStripHeight};
+        if (x_->wait_for_geometry(*s, want, kSettleTimeout, true) != want)
+            return ::testing::AssertionFailure() << "slider not laid out at " << want;
         return reported;
     }
 
