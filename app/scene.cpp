@@ -8,6 +8,9 @@
 
 namespace {
 
+// The slider's strip across the top; agrees with the height the shell gives
+// the slider, without asking the toolkit.
+constexpr int kSliderStrip = 20;
 constexpr double kPi = 3.14159265;
 constexpr int kSteps = 20;
 

@@ -36,6 +36,6 @@ void startTarsel(int* argc, char** argv) {
     glutDisplayFunc(display);
     glutReshapeFunc(reshape);
     glClearColor(1, 1, 1, 1);
-    wexoHorizontalSlider(mainWindow, 10, 0, -10, kSliderStrip, 0.5f, slider);
+    wexoHorizontalSlider(mainWindow, 10, 0, -10, 20, 0.5f, slider);
     glutMainLoop();
 }

@@ -2,9 +2,6 @@
 #ifndef TARSEL_H
 #define TARSEL_H
 
-// The slider's strip across the top of the main window, in pixels.
-constexpr int kSliderStrip = 20;
-
 extern float sceneTime;
 extern int windowWidth;
 extern int windowHeight;

@@ -20,8 +20,11 @@ void layOut(Slider* slider, int parentWidth, int parentHeight) {
     glutSetWindow(slider->parent);
     const int x = _wexoResolvePosition(slider->x, slider->width, parentWidth);
     const int y = _wexoResolvePosition(slider->y, slider->height, parentHeight);
-    const int width = _wexoResolveSize(slider->width, slider->x, glutGet(GLUT_WINDOW_WIDTH));
-    const int height = _wexoResolveSize(slider->height, slider->y, glutGet(GLUT_WINDOW_HEIGHT));
+    // Only a size counted from the parent's far edge needs the parent's size.
+    const int parentWidthNow = slider->width < 0 ? glutGet(GLUT_WINDOW_WIDTH) : 0;
+    const int parentHeightNow = slider->height < 0 ? glutGet(GLUT_WINDOW_HEIGHT) : 0;
+    const int width = _wexoResolveSize(slider->width, slider->x, parentWidthNow);
+    const int height = _wexoResolveSize(slider->height, slider->y, parentHeightNow);
 
     glutSetWindow(slider->window);
     glutPositionWindow(x, y);

@@ -31,21 +31,22 @@ TEST_F(Layout, PlacesSizesAndProjectsTheDemoSlider) {
     // 265/531 narrowed to float lies just below it.
     EXPECT_EQ(record(id)->knob, 287);
 
+    // Only the width is counted from the parent's edge, so only it is asked for.
     const std::vector<std::string> expected = {
-        "glutSetWindow",      "glutGet",           "glutGet",      "glutSetWindow",
-        "glutPositionWindow", "glutReshapeWindow", "glViewport",   "glMatrixMode",
-        "glLoadIdentity",     "gluOrtho2D",        "glMatrixMode", "glLoadIdentity",
-        "glutPostRedisplay"};
+        "glutSetWindow",     "glutGet",      "glutSetWindow",  "glutPositionWindow",
+        "glutReshapeWindow", "glViewport",   "glMatrixMode",   "glLoadIdentity",
+        "gluOrtho2D",        "glMatrixMode", "glLoadIdentity", "glutPostRedisplay"};
     EXPECT_EQ(fake::callNames(), expected);
     const auto& calls = fake::state().calls;
     EXPECT_EQ(calls[0].args[0], parent);
     EXPECT_EQ(calls[1].window, parent);
-    EXPECT_EQ(calls[3].args[0], id);
-    for (std::size_t i = 4; i < calls.size(); i++) EXPECT_EQ(calls[i].window, id) << calls[i].name;
-    EXPECT_EQ(calls[6].args, (std::vector<double>{0, 0, 580, 20}));
-    EXPECT_EQ(calls[7].args[0], GL_PROJECTION);
-    EXPECT_EQ(calls[9].args, (std::vector<double>{0, 580, 0, 20}));
-    EXPECT_EQ(calls[10].args[0], GL_MODELVIEW);
+    EXPECT_EQ(calls[1].args[0], GLUT_WINDOW_WIDTH);
+    EXPECT_EQ(calls[2].args[0], id);
+    for (std::size_t i = 3; i < calls.size(); i++) EXPECT_EQ(calls[i].window, id) << calls[i].name;
+    EXPECT_EQ(calls[5].args, (std::vector<double>{0, 0, 580, 20}));
+    EXPECT_EQ(calls[6].args[0], GL_PROJECTION);
+    EXPECT_EQ(calls[8].args, (std::vector<double>{0, 580, 0, 20}));
+    EXPECT_EQ(calls[9].args[0], GL_MODELVIEW);
     // The pass leaves the slider's window current.
     EXPECT_EQ(fake::state().current, id);
 }
