@@ -13,15 +13,13 @@
 #include <tuple>
 #include <vector>
 
-#include "harness.h"
+#include "tarsel_fixture.h"
 
 namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr Millis kStartTimeout = 15000ms;
-constexpr Millis kSettleTimeout = 5000ms;
 // Longer than the 500 ms before auto-repeat would start.
 constexpr Millis kQuiet = 800ms;
 
@@ -62,7 +60,7 @@ Rect expected_rect(const Placement& p, int width, int height) {
             resolve_size(p.width, p.x, width), resolve_size(p.height, p.y, height)};
 }
 
-std::string reshape_line(int width, int height) {
+std::string example_reshape_line(int width, int height) {
     return "reshape(" + std::to_string(width) + ", " + std::to_string(height) + ")";
 }
 
@@ -82,29 +80,11 @@ std::optional<Report> parse_report(const std::string& line) {
     return r;
 }
 
-class ExampleTest : public ::testing::Test {
+class ExampleTest : public ProgramTest {
 protected:
-    void SetUp() override {
-        xvfb_ = std::make_unique<Xvfb>();
-        x_ = std::make_unique<XSession>(xvfb_->display());
-        Process::Options opts;
-        opts.env["DISPLAY"] = xvfb_->display();
-        app_ = std::make_unique<Process>(example_path(), opts);
-        auto w = x_->wait_for_window("Wexo example", kStartTimeout);
-        ASSERT_TRUE(w) << "no viewable window named \"Wexo example\"\n" << app_->report();
-        main_ = *w;
-    }
-
-    void TearDown() override {
-        if (HasFailure() && app_) std::cerr << app_->report() << "\n";
-    }
-
-    ::testing::AssertionResult resize_and_wait_report(int width, int height) {
-        x_->resize(main_, width, height);
-        if (app_->wait_for_line(reshape_line(width, height), kSettleTimeout))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "no line '" << reshape_line(width, height)
-                                             << "' after resizing to " << width << "x" << height;
+    void SetUp() override { start(example_path(), "Wexo example"); }
+    std::string reshape_report(int width, int height) const override {
+        return example_reshape_line(width, height);
     }
 
     // The child windows' rectangles in the parent, in X's order; an unmapped
@@ -150,21 +130,16 @@ protected:
     static bool by_position(const Rect& a, const Rect& b) {
         return std::tie(a.x, a.y, a.width, a.height) < std::tie(b.x, b.y, b.width, b.height);
     }
-
-    std::unique_ptr<Xvfb> xvfb_;
-    std::unique_ptr<XSession> x_;
-    std::unique_ptr<Process> app_;
-    WindowId main_ = 0;
 };
 
 TEST_F(ExampleTest, FirstLineReportsInitialReshape) {
     auto line = app_->read_line(kStartTimeout);
     ASSERT_TRUE(line) << "no stdout line";
-    EXPECT_EQ(*line, reshape_line(400, 300));
+    EXPECT_EQ(*line, example_reshape_line(400, 300));
 }
 
 TEST_F(ExampleTest, SlidersFollowTheFarEdgesThroughResizes) {
-    ASSERT_TRUE(app_->wait_for_line(reshape_line(400, 300), kStartTimeout));
+    ASSERT_TRUE(app_->wait_for_line(example_reshape_line(400, 300), kStartTimeout));
     EXPECT_TRUE(wait_for_layout(400, 300));
     // Growing, shrinking on one axis, on both, and back.
     const std::pair<int, int> sizes[] = {
@@ -219,7 +194,7 @@ protected:
 TEST_P(ExamplePressTest, PressBesideKnobPagesOnlyThatSlider) {
     const Press press = GetParam();
     const Placement& placement = slider_named(press.slider);
-    ASSERT_TRUE(app_->wait_for_line(reshape_line(400, 300), kStartTimeout));
+    ASSERT_TRUE(app_->wait_for_line(example_reshape_line(400, 300), kStartTimeout));
     if (press.width != 400 || press.height != 300) {
         ASSERT_TRUE(resize_and_wait_report(press.width, press.height));
     }

@@ -82,19 +82,42 @@ std::pair<int, int> best_circle(const Image& img, Point centre, int lo, int hi) 
     return best;
 }
 
-void TarselTest::SetUp() {
+void ProgramTest::start(const std::string& path, const std::string& title) {
     xvfb_ = std::make_unique<Xvfb>();
     x_ = std::make_unique<XSession>(xvfb_->display());
     Process::Options opts;
     opts.env["DISPLAY"] = xvfb_->display();
-    app_ = std::make_unique<Process>(tarsel_path(), opts);
-    auto w = x_->wait_for_window("Tarsel", kStartTimeout);
-    ASSERT_TRUE(w) << "no viewable window named \"Tarsel\"\n" << app_->report();
+    app_ = std::make_unique<Process>(path, opts);
+    auto w = x_->wait_for_window(title, kStartTimeout);
+    ASSERT_TRUE(w) << "no viewable window named \"" << title << "\"\n" << app_->report();
     main_ = *w;
 }
 
+void ProgramTest::TearDown() {
+    if (HasFailure() && app_) std::cerr << app_->report() << "\n";
+}
+
+std::string ProgramTest::reshape_report(int width, int height) const {
+    return reshape_line(width, height);
+}
+
+::testing::AssertionResult ProgramTest::resize_and_wait_report(int width, int height) {
+    x_->resize(main_, width, height);
+    const std::string line = reshape_report(width, height);
+    if (app_->wait_for_line(line, kSettleTimeout)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "no line '" << line << "' after resizing to " << width << "x" << height
+           << "; program " << (app_->alive() ? "alive" : "dead");
+}
+
+void TarselTest::SetUp() { start(tarsel_path(), "Tarsel"); }
+
 void TarselTest::TearDown() {
-    if (!HasFailure() || !app_) return;
+    if (HasFailure() && app_) saveImages();
+    ProgramTest::TearDown();
+}
+
+void TarselTest::saveImages() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& ch : name)
@@ -112,7 +135,6 @@ void TarselTest::TearDown() {
     } catch (const std::exception& e) {
         std::cerr << "could not save images: " << e.what() << "\n";
     }
-    std::cerr << app_->report() << "\n";
 }
 
 XSession::Shot TarselTest::wait_for_window_image(const std::function<bool(const Image&)>& pred,
@@ -128,15 +150,6 @@ XSession::Shot TarselTest::wait_for_window_image(const std::function<bool(const 
         timeout, 30ms);
     last_ = shot.image;
     return shot;
-}
-
-::testing::AssertionResult TarselTest::resize_and_wait_report(int width, int height) {
-    x_->resize(main_, width, height);
-    if (app_->wait_for_line(reshape_line(width, height), kSettleTimeout))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "no line '" << reshape_line(width, height) << "' after resizing to " << width << "x"
-           << height << "; program " << (app_->alive() ? "alive" : "dead");
 }
 
 std::optional<WindowId> TarselTest::slider() {

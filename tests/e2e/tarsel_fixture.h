@@ -47,10 +47,29 @@ int circle_hits(const Image& img, Point centre, int radius, int samples = 72, in
 // Radius in [lo, hi] with the most hits, for failure messages.
 std::pair<int, int> best_circle(const Image& img, Point centre, int lo = 10, int hi = 148);
 
+// A program on its own Xvfb, with its window found; prints the program's
+// output when a test fails.
+class ProgramTest : public ::testing::Test {
+protected:
+    void TearDown() override;
+
+    // Starts Xvfb and the program with DISPLAY set, and waits for its window.
+    void start(const std::string& path, const std::string& title);
+    // Resizes the main window and waits for its report line.
+    ::testing::AssertionResult resize_and_wait_report(int width, int height);
+    // The line the program prints for a reshape; the demo's by default.
+    virtual std::string reshape_report(int width, int height) const;
+
+    std::unique_ptr<Xvfb> xvfb_;
+    std::unique_ptr<XSession> x_;
+    std::unique_ptr<Process> app_;
+    WindowId main_ = 0;
+};
+
 // Starts Xvfb, the program with DISPLAY set, and waits for its window.
 // On failure, saves the last grabbed window image and prints the program's
 // output and stderr.
-class TarselTest : public ::testing::Test {
+class TarselTest : public ProgramTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -58,16 +77,13 @@ protected:
     // Grabs the main window (at its current size) until `pred` holds.
     XSession::Shot wait_for_window_image(const std::function<bool(const Image&)>& pred,
                                          Millis timeout = kSettleTimeout);
-    // Resizes the main window and waits for its report line.
-    ::testing::AssertionResult resize_and_wait_report(int width, int height);
     // The slider: the main window's only child, polled for briefly.
     std::optional<WindowId> slider();
 
-    std::unique_ptr<Xvfb> xvfb_;
-    std::unique_ptr<XSession> x_;
-    std::unique_ptr<Process> app_;
-    WindowId main_ = 0;
     Image last_;
+
+private:
+    void saveImages();
 };
 
 }  // namespace e2e

@@ -240,22 +240,16 @@ INSTANTIATE_TEST_SUITE_P(Docs, Screenshot,
 constexpr Rect kVerticalAt{10, 10, 20, 280};
 constexpr Rect kThickAt{40, 240, 200, 30};
 
-class ProbeDrawing : public ::testing::Test {
+class ProbeDrawing : public ProgramTest {
 protected:
     void SetUp() override {
-        xvfb_ = std::make_unique<Xvfb>();
-        x_ = std::make_unique<XSession>(xvfb_->display());
-        Process::Options opts;
-        opts.env["DISPLAY"] = xvfb_->display();
-        app_ = std::make_unique<Process>(WEXO_DRAW_PROBE, opts);
-        auto w = x_->wait_for_window("Wexo probe", kStartTimeout);
-        ASSERT_TRUE(w) << app_->report();
-        main_ = *w;
+        start(WEXO_DRAW_PROBE, "Wexo probe");
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(app_->wait_for_line("reshape(300, 300)", kStartTimeout)) << app_->report();
     }
 
     void TearDown() override {
-        if (HasFailure() && app_) std::cerr << app_->report() << "\n";
+        ProgramTest::TearDown();
         if (HasFailure() && last_.width > 0) {
             const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
             const std::string path =
@@ -279,10 +273,6 @@ protected:
         return found;
     }
 
-    std::unique_ptr<Xvfb> xvfb_;
-    std::unique_ptr<XSession> x_;
-    std::unique_ptr<Process> app_;
-    WindowId main_ = 0;
     Image last_;
 };
 
