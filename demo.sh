@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets everything up and runs the demo. Without a display it runs on a private
 # X server and saves a screenshot instead.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets everything up, builds and runs the whole test suite: the unit, end-to-end,
 # package and benchmark-smoke tests, then the sanitizer build, the fuzzer, the
 # valgrind session and the style checks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four-panel scene of turned squares, driven by sceneTime.
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window, its reshape handler and the slider's client.
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo's shell and scene.
 #ifndef TARSEL_H
 #define TARSEL_H

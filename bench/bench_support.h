@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the benchmark reads from a running program: /proc figures, the shim's
 // counters, the report lines as they arrive, and the knob on the screen.
 #pragma once

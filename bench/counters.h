@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Counters the LD_PRELOAD shim keeps in a shared file while the program runs.
  *
  * The benchmark maps the same file and reads it whenever it likes, so taking

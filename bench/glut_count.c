@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* LD_PRELOAD shim: counts what a GLUT program does, so that the benchmark
  * can measure the shipped binary as it is.
  *

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The comparison program: the plainest GLUT way to get a slider, a child
  * window with a rectangle knob that pages on a press beside it and follows
  * drags, printing a line per change. It draws the same layout and colours as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One program under measurement on its own Xvfb, and the measurements the
 // benchmark takes of it.
 #pragma once

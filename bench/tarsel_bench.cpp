@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarsel-bench: measures the real tarsel, and a plain GLUT slider program for
 // comparison, each on a private Xvfb, and prints a Markdown table.
 //

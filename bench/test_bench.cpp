@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmark's own readers: the knob on a screen row, callgrind_annotate's
 // table, /proc's memory figures and the shim's counter file.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One .deb holding the program, the library, its header and package files.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarsel)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Reliability builds: sanitizers over the whole tree (scripts/sanitize.sh), the
 # libFuzzer target (scripts/fuzz.sh) and the valgrind session (scripts/memcheck.sh).
 option(TARSEL_SANITIZE "Build everything with AddressSanitizer and UBSan (clang)" OFF)

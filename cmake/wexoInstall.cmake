@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The wexo package for other projects: exported targets with a config and
 # version file for find_package, and a pkg-config file.
 include(GNUInstallDirs)

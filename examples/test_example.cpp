@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // wexo-example on a private Xvfb: where its three sliders sit as the window
 // changes size, and which callback a press reaches with what value.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A second wexo client, in plain C: two vertical sliders against the right
  * edge and one horizontal slider against the bottom edge of a white window.
  * Every reshape and every slider change is printed on its own line. */

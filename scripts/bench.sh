@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Benchmarks tarsel against a plain GLUT slider program, each on a private
 # Xvfb, and prints a Markdown table (also written to bench/results.md).
 #

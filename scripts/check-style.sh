@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The project's own checks: clang-format finds nothing to change and
 # clang-tidy nothing to report.
 #   scripts/check-style.sh BUILD-DIR [format|tidy]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer target (tests/fuzz/fuzz_events.cpp) into build-fuzz/,
 # replays every committed seed and regression input, then fuzzes for a
 # bounded time from a scratch copy of the seeds, so the committed corpus is

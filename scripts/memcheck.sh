@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the program under valgrind's memcheck through a short scripted session
 # on a private Xvfb (tests/valgrind/memcheck_session.cpp): presses, a drag,
 # hovers, a held repeat, the wheel and resizes, then SIGTERM. Fails on any

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the whole tree with clang under AddressSanitizer and UBSan (plus the
 # float and implicit-conversion checks) into build-asan/, then runs the unit
 # suite there. Any report ends the run: nothing is recovered from.

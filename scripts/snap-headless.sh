@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Screenshot tarsel without a display: a private Xvfb, the first drawn frame
 # saved as PNG, the program's stdout printed.
 #   scripts/snap-headless.sh TARSEL-BINARY OUT.png

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts tarsel many times under Xvfb to catch rare start-up failures.
 #
 #   scripts/startup-loop.sh [options] [-- PROGRAM-ARGS...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Creating sliders.
 #include <GL/glut.h>
 

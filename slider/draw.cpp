@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing a slider: trough, knob and grips.
 //
 // Coordinates are the slider window's own pixels, bottom-up, as the layout

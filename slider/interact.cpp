@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mouse interaction: drag, page, auto-repeat and hover.
 #include <algorithm>
 #include <climits>

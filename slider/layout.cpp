@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout pass: places and sizes every slider window after its parent changed size.
 #include <GL/glu.h>
 #include <GL/glut.h>

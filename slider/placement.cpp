@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Resolving a slider's signed placement against its parent's size.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The registry, the lookup and the mapping between knob and value.
 #include <climits>
 #include <cmath>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* wexo: sliders in GLUT child windows, drawn with OpenGL.
  *
  * A client creates sliders inside a parent window it owns, forwards every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Internal to the toolkit: the slider record, the registry and the handlers.
 #ifndef WEXO_INTERNAL_H
 #define WEXO_INTERNAL_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A second client for the drawing tests, with what the demo lacks: a vertical
 // slider, and a horizontal one whose thickness is given as a distance from
 // the parent's bottom edge.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The slider's drawing: a second client for its end-to-end tests, and the
 # generator of the README's screenshots:
 #   cmake --build BUILD --target screenshots    (writes docs/*.png)

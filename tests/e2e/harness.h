@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // End-to-end harness: a private X server, the program under test, and the
 // screen, pointer and window queries the tests need.
 #pragma once

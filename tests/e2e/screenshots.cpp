@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarsel-screenshots: runs tarsel on a private Xvfb and saves the README's
 // pictures of its window: at start-up, and with the slider held to either end.
 //   tarsel-screenshots PROGRAM OUT-DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The README's pictures of tarsel, and how the program is brought to each:
 // shared by the generator that saves them and the test that keeps them true.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the e2e tests know about a horizontal slider: its knob's travel, the
 // value and report line for a knob, and where its knob is drawn.
 #pragma once

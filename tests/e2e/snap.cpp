@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarsel-snap: run a program on a private Xvfb, wait for its first real frame,
 // save the window as PNG and print what the program wrote to stdout.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tarsel_fixture.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the e2e tests know about tarsel's window, and a fixture that runs it
 // on its own Xvfb.
 #pragma once

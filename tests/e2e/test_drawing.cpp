@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The slider's drawing on a real X server: trough, knob and grips where the
 // drawing puts them, for the demo's slider and for a vertical and a thick one
 // in a second client; and the README's screenshots, which must still be what

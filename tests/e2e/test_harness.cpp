@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The harness parts later tests lean on without a program to catch them:
 // pixel read-back, PNG files, XTest input and child processes.
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The slider under a real pointer: pressing, paging, holding, dragging, the
 // wheel and hovering, seen in the report lines and in the knob's pixels.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What is on the screen after a resize matches the program's state at once:
 // the knob that a layout pass moved, a slider grown to its new width, and a
 // slider that works again after sizes too small for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarsel-snap, as the README's headless demo runs it.
 #include <sys/wait.h>
 

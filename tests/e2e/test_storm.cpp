@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Storms of random input at the real program on a private Xvfb: thousands of
 // pointer moves, presses, holds and wheel clicks over the slider and the
 // scene, and resizes of the window from 1x1 to 2000x2000. Afterwards the

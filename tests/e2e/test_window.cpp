@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program on a private Xvfb: its report lines, window tree and the
 // pixels it draws, before and after resizes.
 #include <sstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A recording stand-in for the GLUT, GL and GLU calls of the toolkit and the
 // scene. It keeps windows, the current window, handlers, redisplay requests
 // and timers on a virtual clock, and records every call with its arguments

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the toolkit and the demo's scene on the recording GLUT
 // stand-in, driven by a byte-coded sequence of creations, layouts, pointer
 // events, clock steps and redraws. After every step the toolkit's promises

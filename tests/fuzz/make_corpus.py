@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the seed inputs of fuzz_events into tests/fuzz/corpus/.
 
 Each seed is a short script in the target's byte code (see run() in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks of the installed and packaged forms, run by CTest:
 #   check.sh MODE SOURCE-DIR BUILD-DIR SCRATCH-DIR LIBDIR VERSION SOVERSION
 # MODE is one of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared fixture: a fresh stand-in and an empty slider registry per test.
 #ifndef SUPPORT_H
 #define SUPPORT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Creating sliders: the child window, the record, the handlers and the current window.
 #include <GL/glut.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing: the bevelled box, and the trough, knob and grips of a slider.
 #include <GL/glut.h>
 

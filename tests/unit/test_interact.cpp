@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mouse interaction: hit test, paging, auto-repeat, drag, hover and the
 // order in which the slider redraws and reports.
 #include <GL/glut.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout pass and the lookup.
 #include <GL/glut.h>
 

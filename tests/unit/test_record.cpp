@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Knob and value: the mapping in both directions and the clamp.
 #include <cmath>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four-panel scene: layout, projections, colours and geometry.
 #include <GL/glu.h>
 #include <GL/glut.h>

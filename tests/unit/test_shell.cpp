@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo's start-up, its reshape handler and the slider's client.
 #include <GL/glut.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A short scripted session of the real program under valgrind's memcheck on
 // a private Xvfb: start, presses, a drag, hovers, a held repeat, the wheel,
 // resizes, then SIGTERM. Exits 0 only if every step was answered and

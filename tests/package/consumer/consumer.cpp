@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Calls GL, GLU and GLUT directly, to link only if wexo::wexo carries them.
 #include <GL/glu.h>
 #include <GL/glut.h>
