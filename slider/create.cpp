@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Creating sliders.
+#include <cmath>
+#include <cstdlib>
+
 #include <GL/glut.h>
+// After glut.h, which defines what it needs.
+#include <GL/freeglut_ext.h>
 
 #include "wexo_internal.h"
 
@@ -39,6 +44,14 @@ void installHandlers() {
     glutMouseFunc(_wexoSliderMouse);
     glutMotionFunc(_wexoSliderMotion);
     glutPassiveMotionFunc(_wexoSliderPassive);
+    // A window destroyed by the client, alone or with its parent, takes its
+    // record with it.
+    glutCloseFunc(_wexoSliderClosed);
+}
+
+float initialValue(float value) {
+    if (std::isnan(value)) return 0.0f;
+    return value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value;
 }
 
 int createSlider(int vertical, int parent, int x, int y, int width, int height, float value,
@@ -46,14 +59,20 @@ int createSlider(int vertical, int parent, int x, int y, int width, int height, 
     auto* slider = static_cast<Slider*>(allocateRecord(1, sizeof(Slider)));
     // 0 is never a window identifier.
     if (slider == nullptr) return 0;
+    const int current = glutGetWindow();
+    const Placement placement = initialPlacement(parent, x, y, width, height);
+    // freeglut answers 0 for a parent it does not know.
+    slider->window =
+        glutCreateSubWindow(parent, placement.x, placement.y, placement.width, placement.height);
+    if (slider->window == 0) {
+        std::free(slider);
+        _wexoRestoreWindow(current);
+        return 0;
+    }
     slider->next = sliderList;
     sliderList = slider;
     slider->vertical = vertical;
     slider->parent = parent;
-
-    const Placement placement = initialPlacement(parent, x, y, width, height);
-    slider->window =
-        glutCreateSubWindow(parent, placement.x, placement.y, placement.width, placement.height);
     slider->x = x;
     slider->y = y;
     slider->width = width;
@@ -64,12 +83,14 @@ int createSlider(int vertical, int parent, int x, int y, int width, int height, 
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
 
-    // A size taken from the parent leaves the parent current.
-    const int axisSize = vertical ? height : width;
-    if (axisSize < 0) glutSetWindow(parent);
+    slider->windowWidth = placement.width;
+    slider->windowHeight = placement.height;
     slider->length = vertical ? placement.height : placement.width;
-    slider->knob = _wexoKnobForValue(slider, value);
-    _wexoClampKnob(slider);
+    slider->value = initialValue(value);
+    _wexoPlaceKnob(slider);
+    // Drawn right from its first frame, also when created after the parent's
+    // first reshape.
+    _wexoSetPixelProjection(placement.width, placement.height);
     return slider->window;
 }
 

@@ -49,17 +49,13 @@ void strip(int x0, int y0, int x1, int y1, int x2, int y2) {
 }
 
 // Across the axis: a slider's thickness is the height of a horizontal one and
-// the width of a vertical one. A negative field is resolved as the layout pass
-// resolves it, so the drawing fills the window the projection was set up for;
-// GLUT may go on reporting the old size until the server has applied a resize.
+// the width of a vertical one. A negative field takes the size the window was
+// given, so the drawing fills the window the projection was set up for; GLUT
+// may go on reporting the old size until the server has applied a resize.
 int thicknessOf(const Slider* slider) {
     const int field = slider->vertical ? slider->width : slider->height;
     if (field >= 0) return field;
-    const int position = slider->vertical ? slider->x : slider->y;
-    glutSetWindow(slider->parent);
-    const int parentSize = glutGet(slider->vertical ? GLUT_WINDOW_WIDTH : GLUT_WINDOW_HEIGHT);
-    glutSetWindow(slider->window);
-    return _wexoResolveSize(field, position, parentSize);
+    return slider->vertical ? slider->windowWidth : slider->windowHeight;
 }
 
 // Three lines across the axis at p, p+3 and p+6, from the grip inset on one

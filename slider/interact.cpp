@@ -14,6 +14,8 @@ Slider* dragSlider = nullptr;
 int lastX = 0;
 int lastY = 0;
 int repeatDirection = 0;
+unsigned repeatChain = 0;
+int repeatWindow = 0;
 
 namespace {
 
@@ -34,7 +36,27 @@ int saturate(long long value) {
 
 int alongAxis(const Slider* slider, int x, int y) { return slider->vertical ? y : x; }
 
-void pageStep(Slider* slider, int direction) {
+// Moves the knob by as much as the pointer moved since the anchor; a pointer
+// beyond the window's ends counts as standing at the nearer end, so a quick
+// drag still reaches them. The anchor then follows the pointer.
+void dragAlong(Slider* slider, int p, int* anchor) {
+    const int high = slider->length - kDragHighMargin;
+    if (*anchor < kDragLow) *anchor = kDragLow;
+    if (*anchor > high) *anchor = high;
+    // Too short a window accepts no position at all.
+    if (high - 1 < kDragLow) return;
+    const int accepted = std::clamp(p, kDragLow, high - 1);
+    const long long moved = static_cast<long long>(*anchor) - accepted;
+    slider->knob = saturate(slider->knob - moved);
+    *anchor = accepted;
+}
+
+// Starts a new chain: whatever firing is pending belongs to an older one.
+unsigned newChain() { return ++repeatChain; }
+
+}  // namespace
+
+void _wexoPageStep(Slider* slider, int direction) {
     const double knob = slider->knob + direction * (slider->length / kPagesPerLength);
     const double bounded = std::clamp(std::trunc(knob), double{INT_MIN}, double{INT_MAX});
     slider->knob = static_cast<int>(bounded);
@@ -42,37 +64,22 @@ void pageStep(Slider* slider, int direction) {
 }
 
 // The client runs with the parent current, so its own redisplay goes there.
-void report(const Slider* slider) {
+// The record may be gone when the client returns.
+void _wexoReport(Slider* slider) {
+    const auto value = static_cast<float>(_wexoSliderValue(slider));
+    slider->value = value;
     glutSetWindow(slider->parent);
-    if (slider->callback != nullptr) slider->callback(static_cast<float>(_wexoSliderValue(slider)));
-}
-
-// Moves the knob by as much as the pointer moved since the anchor, while the
-// pointer stays inside the window's ends; the anchor then follows the pointer.
-void dragAlong(Slider* slider, int p, int* anchor) {
-    const int high = slider->length - kDragHighMargin;
-    if (*anchor < kDragLow) *anchor = kDragLow;
-    if (*anchor > high) *anchor = high;
-    if (p >= kDragLow && p < high) {
-        const long long moved = static_cast<long long>(*anchor) - p;
-        slider->knob = saturate(slider->knob - moved);
-        *anchor = p;
+    if (slider->sliderCallback != nullptr) {
+        slider->sliderCallback(slider->window, value, slider->callbackData);
+    } else if (slider->callback != nullptr) {
+        slider->callback(value);
     }
 }
 
-}  // namespace
-
-// Uses the height the layout pass gives the window, clamped the same way, so a
-// given height of 0 or beyond what X takes still flips against the real one.
+// Against the height the window was given, which may differ from the one
+// asked for (never below 1, never beyond what X takes).
 void _wexoFlipY(const Slider* slider, int* y) {
-    int parentHeight = 0;
-    if (slider->height < 0) {
-        glutSetWindow(slider->parent);
-        parentHeight = glutGet(GLUT_WINDOW_HEIGHT);
-        glutSetWindow(slider->window);
-    }
-    const int height = _wexoResolveSize(slider->height, slider->y, parentHeight);
-    *y = saturate(static_cast<long long>(height) - *y);
+    *y = saturate(static_cast<long long>(slider->windowHeight) - *y);
 }
 
 int _wexoKnobSide(const Slider* slider, int x, int y) {
@@ -91,6 +98,7 @@ void _wexoSliderMouse(int, int state, int x, int y) {
     lastY = y;
     dragSlider = nullptr;
     repeatDirection = 0;
+    const unsigned chain = newChain();
     if (state != GLUT_DOWN) {
         slider->highlighted = 0;
         return;
@@ -99,27 +107,31 @@ void _wexoSliderMouse(int, int state, int x, int y) {
     if (side == 0) {
         dragSlider = slider;
     } else {
-        pageStep(slider, side);
+        _wexoPageStep(slider, side);
+        repeatWindow = slider->window;
     }
     glutPostRedisplay();
-    report(slider);
+    _wexoReport(slider);
+    // The client may have pressed on, or destroyed the slider, meanwhile.
+    if (side == 0 || chain != repeatChain) return;
     repeatDirection = side;
-    // Window identifiers are never reused, so one names this slider for good.
-    if (side != 0) glutTimerFunc(kFirstRepeatMs, _wexoSliderTimer, slider->window);
+    glutTimerFunc(kFirstRepeatMs, _wexoSliderTimer, static_cast<int>(chain));
 }
 
 void _wexoSliderTimer(int value) {
-    Slider* slider = _wexoSliderOfWindow(value);
+    // Only the newest chain pages; a later button event started another.
+    if (static_cast<unsigned>(value) != repeatChain || repeatDirection == 0) return;
+    Slider* slider = _wexoSliderOfWindow(repeatWindow);
     if (slider == nullptr) return;
     const auto current = static_cast<float>(_wexoSliderValue(slider));
-    if (repeatDirection == 0) return;
     // At either end there is nothing left to page.
     if (!(current > 0.0f) || !(current < 1.0f)) return;
-    pageStep(slider, repeatDirection);
+    _wexoPageStep(slider, repeatDirection);
     glutSetWindow(slider->window);
     glutPostRedisplay();
-    report(slider);
-    glutTimerFunc(kRepeatMs, _wexoSliderTimer, value);
+    _wexoReport(slider);
+    if (static_cast<unsigned>(value) == repeatChain)
+        glutTimerFunc(kRepeatMs, _wexoSliderTimer, value);
 }
 
 void _wexoSliderMotion(int x, int y) {
@@ -136,7 +148,7 @@ void _wexoSliderMotion(int x, int y) {
     glutSetWindow(slider->window);
     glutPostRedisplay();
     // Reported even when the knob stayed put.
-    report(slider);
+    _wexoReport(slider);
 }
 
 void _wexoSliderPassive(int x, int y) {

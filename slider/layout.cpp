@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The layout pass: places and sizes every slider window after its parent changed size.
+// The layout pass: places and sizes a parent's slider windows after the parent changed size.
 #include <GL/glu.h>
 #include <GL/glut.h>
 
 #include "wexo_internal.h"
 
 namespace wexo {
-namespace {
 
-void setPixelProjection(int width, int height) {
+void _wexoSetPixelProjection(int width, int height) {
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -17,26 +16,25 @@ void setPixelProjection(int width, int height) {
     glLoadIdentity();
 }
 
+namespace {
+
 void layOut(Slider* slider, int parentWidth, int parentHeight) {
-    glutSetWindow(slider->parent);
     const int x = _wexoResolvePosition(slider->x, slider->width, parentWidth);
     const int y = _wexoResolvePosition(slider->y, slider->height, parentHeight);
-    // Only a size counted from the parent's far edge needs the parent's size.
-    const int parentWidthNow = slider->width < 0 ? glutGet(GLUT_WINDOW_WIDTH) : 0;
-    const int parentHeightNow = slider->height < 0 ? glutGet(GLUT_WINDOW_HEIGHT) : 0;
-    const int width = _wexoResolveSize(slider->width, slider->x, parentWidthNow);
-    const int height = _wexoResolveSize(slider->height, slider->y, parentHeightNow);
+    const int width = _wexoResolveSize(slider->width, slider->x, parentWidth);
+    const int height = _wexoResolveSize(slider->height, slider->y, parentHeight);
 
     glutSetWindow(slider->window);
     glutPositionWindow(x, y);
     glutReshapeWindow(width, height);
+    slider->windowWidth = width;
+    slider->windowHeight = height;
 
-    const auto value = static_cast<float>(_wexoSliderValue(slider));
+    // The value stays; only the knob follows the new length.
     slider->length = slider->vertical ? height : width;
-    slider->knob = _wexoKnobForValue(slider, value);
-    _wexoClampKnob(slider);
+    _wexoPlaceKnob(slider);
 
-    setPixelProjection(width, height);
+    _wexoSetPixelProjection(width, height);
     // The knob may have moved in a window whose size did not change, and the
     // first frame after a resize can be drawn at the old size: draw it anew.
     glutPostRedisplay();
@@ -45,8 +43,14 @@ void layOut(Slider* slider, int parentWidth, int parentHeight) {
 }  // namespace
 }  // namespace wexo
 
-extern "C" void wexoReshape(int parentWidth, int parentHeight) {
+extern "C" void wexoReshapeWindow(int parent, int width, int height) {
+    const int current = glutGetWindow();
     for (wexo::Slider* slider = wexo::sliderList; slider != nullptr; slider = slider->next) {
-        wexo::layOut(slider, parentWidth, parentHeight);
+        if (slider->parent == parent) wexo::layOut(slider, width, height);
     }
+    wexo::_wexoRestoreWindow(current);
+}
+
+extern "C" void wexoReshape(int parentWidth, int parentHeight) {
+    wexoReshapeWindow(glutGetWindow(), parentWidth, parentHeight);
 }

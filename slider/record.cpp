@@ -15,16 +15,39 @@ Slider* sliderList = nullptr;
 
 void* (*allocateRecord)(std::size_t, std::size_t) = std::calloc;
 
-// The knob's travel runs from kLow to length - kHighMargin.
-constexpr int kLow = 23;
-constexpr int kHighMargin = 26;
+constexpr int kLow = kKnobLow;
+constexpr int kHighMargin = kKnobHighMargin;
 constexpr int kSpan = kLow + kHighMargin;
+// A value taken from knob k, rounded to a float, lands within 0.002 of k even
+// on the longest window X allows; this nudge brings it back to k itself, so
+// knob -> value -> knob is exact and layout cannot wear the knob down.
+constexpr double kRoundTrip = 1.0 / 64.0;
 
 Slider* _wexoSliderOfWindow(int window) {
     for (Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
         if (slider->window == window) return slider;
     }
     return nullptr;
+}
+
+void _wexoUnlinkSlider(Slider* slider) {
+    for (Slider** link = &sliderList; *link != nullptr; link = &(*link)->next) {
+        if (*link == slider) {
+            *link = slider->next;
+            break;
+        }
+    }
+    if (dragSlider == slider) dragSlider = nullptr;
+    if (repeatWindow == slider->window) {
+        // A pending firing for it then finds a newer chain and does nothing.
+        repeatDirection = 0;
+        repeatWindow = 0;
+        ++repeatChain;
+    }
+}
+
+void _wexoRestoreWindow(int window) {
+    if (window != 0 && glutGetWindow() != window) glutSetWindow(window);
 }
 
 Slider* _wexoCurrentSlider() {
@@ -41,14 +64,19 @@ double _wexoSliderValue(const Slider* slider) {
 }
 
 int _wexoKnobForValue(const Slider* slider, float value) {
-    const double knob =
-        static_cast<double>(slider->length - kSpan) * static_cast<double>(value) + kLow;
+    const double knob = static_cast<double>(slider->length - kSpan) * static_cast<double>(value) +
+                        kLow + kRoundTrip;
     // Converting a NaN or an out-of-range double to int is undefined; the clamp
     // that follows brings these to the travel's ends.
     if (std::isnan(knob)) return kLow;
     if (knob <= static_cast<double>(INT_MIN)) return INT_MIN;
     if (knob >= static_cast<double>(INT_MAX)) return INT_MAX;
     return static_cast<int>(knob);
+}
+
+void _wexoPlaceKnob(Slider* slider) {
+    slider->knob = _wexoKnobForValue(slider, slider->value);
+    _wexoClampKnob(slider);
 }
 
 void _wexoClampKnob(Slider* slider) {

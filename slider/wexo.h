@@ -5,13 +5,18 @@
  * reshape of that parent to wexoReshape, and receives each change of a
  * slider's value, a float in [0, 1], through its callback. The callback runs
  * with the parent window current, so a glutPostRedisplay() there redraws the
- * parent. It is called for each press, auto-repeat step and drag motion,
- * never at creation and never in a layout pass.
+ * parent. It is called for each press, auto-repeat step, drag motion and key,
+ * never at creation, never in a layout pass and never for wexoSetSliderValue.
  *
  * Placement is in parent pixels, top-down. A negative x (or y) counts back
  * from the parent's right (or bottom) edge, -1 putting the slider against it;
  * a negative width (or height) makes the slider reach to that many pixels
  * short of the parent's right (or bottom) edge.
+ *
+ * A slider is named by its child window's identifier, which creation returns.
+ * The current window is kept as GLUT keeps it: creation leaves the new
+ * slider's window current, every other function leaves current the window
+ * that was current when it was called.
  */
 #ifndef WEXO_H
 #define WEXO_H
@@ -22,14 +27,39 @@ extern "C" {
 
 typedef void (*WexoCallback)(float value);
 
-/* Both return the slider's child window identifier. */
+/* A callback that is told which slider changed, with the client's data. */
+typedef void (*WexoSliderCallback)(int slider, float value, void* data);
+
+/* Both return the slider's child window identifier, or 0 if the parent is no
+ * window or memory ran out (then nothing is kept). */
 int wexoHorizontalSlider(int parent, int x, int y, int width, int height, float value,
                          WexoCallback callback);
 int wexoVerticalSlider(int parent, int x, int y, int width, int height, float value,
                        WexoCallback callback);
 
-/* Lays out every slider; call it from the parent's reshape handler. */
+/* Lays out the sliders of the current window, the one whose reshape handler
+ * runs, for its new size; call it from that handler. */
 void wexoReshape(int parentWidth, int parentHeight);
+/* Lays out the sliders of the named parent window for the given size. */
+void wexoReshapeWindow(int parent, int width, int height);
+
+/* The slider's value: as created, as set, or as last reported to its
+ * callback; a layout pass never changes it. -1 for an id that is no slider. */
+float wexoSliderValue(int slider);
+/* Sets the value (clamped to [0, 1]) and moves the knob, without calling the
+ * callback. 0; -1, changing nothing, for an id that is no slider or NaN. */
+int wexoSetSliderValue(int slider, float value);
+/* Replaces the slider's callback with one that also gets the slider and the
+ * data; NULL removes it. 0; -1 for an id that is no slider. */
+int wexoSetSliderCallback(int slider, WexoSliderCallback callback, void* data);
+/* Nonzero turns on the keyboard while the pointer is over the slider: Left and
+ * Down move one pixel towards 0, Right and Up towards 1, Page Down and Page Up
+ * one page, Home and End to 0 and 1; each reported as a press is. 0 turns it
+ * off. 0; -1 for an id that is no slider. */
+int wexoSetSliderKeys(int slider, int enabled);
+/* Destroys the slider's window and forgets the slider, ending a drag or an
+ * auto-repeat on it. 0; -1 for an id that is no slider, also the second time. */
+int wexoDestroySlider(int slider);
 
 #ifdef __cplusplus
 }

@@ -37,12 +37,12 @@ inline int clampKnob(int knob, int length) {
     return std::max(knob, kLowKnob);
 }
 
-// Where a layout pass to `newLength` puts a knob: through its value as a float.
-inline int carriedKnob(int knob, int oldLength, int newLength) {
-    const float value = valueAt(knob, oldLength);
+// Where a slider of `length` puts the knob for a value: the travel times the
+// value, nudged by 1/64 so that a value taken from a knob maps back to it.
+inline int knobForValue(float value, int length) {
     const double at =
-        (newLength - kLowKnob - kKnobHighMargin) * static_cast<double>(value) + kLowKnob;
-    return clampKnob(static_cast<int>(at), newLength);
+        (length - kLowKnob - kKnobHighMargin) * static_cast<double>(value) + kLowKnob + 1.0 / 64.0;
+    return clampKnob(static_cast<int>(at), length);
 }
 
 // One page: the length over 25, added in double and cut towards zero.

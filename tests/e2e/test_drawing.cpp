@@ -181,7 +181,7 @@ std::string difference(const Image& got, const Image& want) {
 
 constexpr int kLength = 580;
 constexpr int kThickness = 20;
-constexpr int kStartKnob = 287;  // 288 at creation; the first layout pass leaves 287
+constexpr int kStartKnob = 288;  // value 0.5, kept by the first layout pass
 constexpr int kHighKnob = kLength - kKnobHighMargin;
 
 class DemoDrawing : public DemoSliderTest {

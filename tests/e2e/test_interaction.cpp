@@ -12,9 +12,9 @@
 namespace e2e {
 namespace {
 
-// The demo slider: 580 long, its knob at 287 after the first layout pass.
+// The demo slider: 580 long, its knob at 288 (value 0.5) after the first layout pass.
 constexpr int kLength = 580;
-constexpr int kStartKnob = 287;
+constexpr int kStartKnob = 288;
 constexpr int kHighKnob = kLength - kKnobHighMargin;
 constexpr int kMiddle = kSliderMiddle;
 

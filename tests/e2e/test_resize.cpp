@@ -43,7 +43,7 @@ protected:
     ::testing::AssertionResult resizeTo(int width, int height) {
         auto reported = resize_and_wait_report(width, height);
         if (!reported) return reported;
-        knob_ = carriedKnob(knob_, length_, lengthFor(width));
+        knob_ = knobForValue(0.5f, lengthFor(width));
         length_ = lengthFor(width);
         // The pass asks the server for the parent's width, so the next resize
         // must wait until this pass has laid the slider out.
@@ -85,14 +85,14 @@ protected:
                        << shot.image.at(length_ - 5, kSliderMiddle);
     }
 
-    int knob_ = 287;
+    int knob_ = 288;  // value 0.5 at 580, which no resize changes
     int length_ = 580;
     int windowWidth_ = 600;
 };
 
 TEST_F(ResizeRedraw, KnobMovedByALayoutPassShowsAlthoughTheSliderKeptItsSize) {
-    // Each height-only resize runs a layout pass that carries the knob through
-    // a float and so moves it a pixel, in a window whose size stays 580 x 20.
+    // Each height-only resize runs a layout pass in a window whose size stays
+    // 580 x 20; the knob must show where the value puts it, unmoved.
     for (int height : {700, 640, 660, 900}) {
         ASSERT_TRUE(resizeTo(600, height));
         EXPECT_TRUE(sliderShowsState()) << "after 600x" << height;
@@ -138,8 +138,8 @@ TEST_F(ResizeRedraw, SliderAnswersAgainAfterSizesTooSmallForIt) {
         ASSERT_TRUE(app_->alive()) << "died at " << width << "x" << height;
     }
     windowWidth_ = 600;
-    // A length of 49 or less has no travel: the value went to 0 on the way.
-    ASSERT_EQ(knob_, kLowKnob);
+    // A length of 49 or less has no travel, yet the value survives it.
+    ASSERT_EQ(knob_, 288);
     ASSERT_TRUE(sliderShowsState());
     auto s = slider();
     ASSERT_TRUE(s);

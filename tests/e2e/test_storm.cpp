@@ -544,7 +544,7 @@ TEST_P(Closed, EndsTheProgramWithWholeLines) {
     std::string line;
     std::getline(in, line);
     EXPECT_EQ(line, reshape_line(600, 620));
-    int expected = 287;  // after the first layout pass
+    int expected = 288;  // value 0.5, which the first layout pass keeps
     int i = 0;
     while (std::getline(in, line)) {
         expected = paged(expected, 1);

@@ -3,6 +3,8 @@
 
 #include <GL/glu.h>
 #include <GL/glut.h>
+// After glut.h, which defines what it needs.
+#include <GL/freeglut_ext.h>
 
 #include <algorithm>
 #include <utility>
@@ -19,6 +21,29 @@ void record(const char* name, std::vector<double> args = {}) {
 Window* currentWindow() {
     auto it = theState.windows.find(theState.current);
     return it == theState.windows.end() ? nullptr : &it->second;
+}
+
+// freeglut ends the process when a call needs a current window and there is none.
+bool needsWindow(const char* what) {
+    if (currentWindow() != nullptr) return true;
+    theState.errors.push_back(std::string(what) + ": no current window");
+    return false;
+}
+
+// Children first, then the window itself, each told with itself current, as
+// freeglut does when it destroys a window.
+void destroyTree(int id) {
+    std::vector<int> children;
+    for (const auto& entry : theState.windows)
+        if (entry.second.parent == id) children.push_back(entry.first);
+    for (int child : children) destroyTree(child);
+    const int current = theState.current;
+    theState.current = id;
+    if (auto* notice = theState.windows.at(id).close) notice();
+    theState.current = current == id ? 0 : current;
+    theState.windows.erase(id);
+    if (theState.current != 0 && theState.windows.count(theState.current) == 0)
+        theState.current = 0;
 }
 
 void checkGeometry(const char* what, int x, int y, int width, int height) {
@@ -75,6 +100,8 @@ void clearRedisplays() {
     for (auto& entry : theState.windows) entry.second.redisplays = 0;
 }
 
+bool exists(int id) { return theState.windows.count(id) != 0; }
+
 void deliverDisplay(int id) {
     theState.current = id;
     if (auto* handler = window(id).display) handler();
@@ -89,8 +116,23 @@ void deliverReshape(int id, int width, int height) {
 }
 
 void deliverMouse(int id, int button, int state, int x, int y) {
+    deliverMouseWith(id, 0, button, state, x, y);
+}
+
+void deliverMouseWith(int id, int modifiers, int button, int state, int x, int y) {
     theState.current = id;
+    theState.modifiers = modifiers;
+    theState.inInputHandler = true;
     if (auto* handler = window(id).mouse) handler(button, state, x, y);
+    theState.inInputHandler = false;
+}
+
+void deliverSpecial(int id, int key, int x, int y, int modifiers) {
+    theState.current = id;
+    theState.modifiers = modifiers;
+    theState.inInputHandler = true;
+    if (auto* handler = window(id).special) handler(key, x, y);
+    theState.inInputHandler = false;
 }
 
 void deliverMotion(int id, int x, int y) {
@@ -176,6 +218,12 @@ int glutCreateWindow(const char* title) {
 }
 
 int glutCreateSubWindow(int parent, int x, int y, int width, int height) {
+    // freeglut returns 0 for a parent it does not know, creating nothing.
+    if (!fake::exists(parent)) {
+        record("glutCreateSubWindow",
+               {double(parent), double(x), double(y), double(width), double(height), 0.0});
+        return 0;
+    }
     fake::checkGeometry("glutCreateSubWindow", x, y, width, height);
     const int id = fake::newWindow(parent, "", x, y, width, height);
     record("glutCreateSubWindow",
@@ -184,8 +232,32 @@ int glutCreateSubWindow(int parent, int x, int y, int width, int height) {
 }
 
 void glutSetWindow(int id) {
-    fake::theState.current = id;
     record("glutSetWindow", {double(id)});
+    // freeglut warns and leaves the current window as it was.
+    if (!fake::exists(id)) {
+        fake::theState.warnings.push_back("glutSetWindow(): window ID " + std::to_string(id) +
+                                          " not found!");
+        return;
+    }
+    fake::theState.current = id;
+}
+
+void glutDestroyWindow(int id) {
+    record("glutDestroyWindow", {double(id)});
+    if (!fake::exists(id)) {
+        fake::theState.errors.push_back("glutDestroyWindow: no window " + std::to_string(id));
+        return;
+    }
+    fake::destroyTree(id);
+}
+
+int glutGetModifiers() {
+    record("glutGetModifiers");
+    if (!fake::theState.inInputHandler) {
+        fake::theState.warnings.push_back("glutGetModifiers() called outside an input callback");
+        return 0;
+    }
+    return fake::theState.modifiers;
 }
 
 int glutGetWindow() {
@@ -195,6 +267,7 @@ int glutGetWindow() {
 
 void glutPositionWindow(int x, int y) {
     record("glutPositionWindow", {double(x), double(y)});
+    if (!fake::needsWindow("glutPositionWindow")) return;
     if (auto* w = fake::currentWindow()) {
         fake::checkGeometry("glutPositionWindow", x, y, w->width, w->height);
         w->x = x;
@@ -204,6 +277,7 @@ void glutPositionWindow(int x, int y) {
 
 void glutReshapeWindow(int width, int height) {
     record("glutReshapeWindow", {double(width), double(height)});
+    if (!fake::needsWindow("glutReshapeWindow")) return;
     if (auto* w = fake::currentWindow()) {
         fake::checkGeometry("glutReshapeWindow", w->x, w->y, width, height);
         w->width = width;
@@ -232,10 +306,14 @@ int glutGet(GLenum query) {
 
 void glutPostRedisplay() {
     record("glutPostRedisplay");
+    if (!fake::needsWindow("glutPostRedisplay")) return;
     if (auto* w = fake::currentWindow()) w->redisplays++;
 }
 
-void glutSwapBuffers() { record("glutSwapBuffers"); }
+void glutSwapBuffers() {
+    record("glutSwapBuffers");
+    fake::needsWindow("glutSwapBuffers");
+}
 
 void glutMainLoop() { record("glutMainLoop"); }
 
@@ -263,6 +341,16 @@ void glutMouseFunc(void (*handler)(int, int, int, int)) {
 void glutMotionFunc(void (*handler)(int, int)) {
     record("glutMotionFunc");
     if (auto* w = fake::currentWindow()) w->motion = handler;
+}
+
+void glutSpecialFunc(void (*handler)(int, int, int)) {
+    record("glutSpecialFunc");
+    if (auto* w = fake::currentWindow()) w->special = handler;
+}
+
+void glutCloseFunc(void (*handler)()) {
+    record("glutCloseFunc");
+    if (auto* w = fake::currentWindow()) w->close = handler;
 }
 
 void glutPassiveMotionFunc(void (*handler)(int, int)) {

@@ -32,6 +32,8 @@ struct Window {
     void (*mouse)(int, int, int, int) = nullptr;
     void (*motion)(int, int) = nullptr;
     void (*passive)(int, int) = nullptr;
+    void (*special)(int, int, int) = nullptr;
+    void (*close)() = nullptr;  // freeglut's notice that the window is going
 };
 
 struct Timer {
@@ -58,6 +60,12 @@ struct State {
     // Requests that a real X server would refuse or misread (sizes below 1,
     // positions outside 16 bits).
     std::vector<std::string> errors;
+    // What freeglut only warns about on stderr (a window id it does not know).
+    std::vector<std::string> warnings;
+    // Modifier keys of the input event being delivered; freeglut knows them
+    // only inside a mouse or keyboard handler.
+    int modifiers = 0;
+    bool inInputHandler = false;
 };
 
 State& state();
@@ -85,6 +93,13 @@ void deliverReshape(int id, int width, int height);
 void deliverMouse(int id, int button, int state, int x, int y);
 void deliverMotion(int id, int x, int y);
 void deliverPassive(int id, int x, int y);
+// A special key (GLUT_KEY_*) with the pointer at (x, y) in that window.
+void deliverSpecial(int id, int key, int x, int y, int modifiers = 0);
+// A mouse button event with modifier keys held (GLUT_ACTIVE_*).
+void deliverMouseWith(int id, int modifiers, int button, int state, int x, int y);
+
+// Whether freeglut still knows the window.
+bool exists(int id);
 
 // Runs the clock forward, firing due timers in order with whatever window
 // is current, as GLUT does.

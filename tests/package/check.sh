@@ -121,7 +121,8 @@ check_install() {
   # The ABI is the header's three functions; internals must stay hidden.
   local exported want
   exported=$(nm -D --defined-only "$lib/libwexo.so" | awk '$2 ~ /^[TDBRVW]$/ { print $3 }' | sort)
-  want=$(printf '%s\n' wexoHorizontalSlider wexoReshape wexoVerticalSlider)
+  # Exactly the functions the public header declares.
+  want=$(grep -oE '\bwexo[A-Z][A-Za-z]*\(' "$src/slider/wexo.h" | tr -d '(' | sort -u)
   [ "$exported" = "$want" ] || fail "libwexo exports:"$'\n'"$exported"$'\n'"want:"$'\n'"$want"
 
   # Installed files must work wherever the prefix is, with no trace of the trees.

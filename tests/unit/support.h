@@ -25,6 +25,8 @@ protected:
         wexo::lastX = 0;
         wexo::lastY = 0;
         wexo::repeatDirection = 0;
+        wexo::repeatChain = 0;
+        wexo::repeatWindow = 0;
     }
 
     void TearDown() override {

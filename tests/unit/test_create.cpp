@@ -2,6 +2,7 @@
 // Creating sliders: the child window, the record, the handlers and the current window.
 #include <GL/glut.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "support.h"
@@ -38,8 +39,10 @@ TEST_F(Creation, DemoSliderResolvesItsWidthFromTheParent) {
     EXPECT_EQ(child.y, 0);
     EXPECT_EQ(child.width, 580);
     EXPECT_EQ(child.height, 20);
-    // A length taken from the parent leaves the parent current.
-    EXPECT_EQ(fake::state().current, parent);
+    // As glutCreateSubWindow does, whatever the placement.
+    EXPECT_EQ(fake::state().current, id);
+    // The value is the client's, not the knob's rounding of it.
+    EXPECT_EQ(s->value, 0.5f);
 }
 
 TEST_F(Creation, WithAPositiveWidthLeavesTheChildCurrent) {
@@ -57,14 +60,20 @@ TEST_F(Creation, InstallsItsHandlersAndStateOnTheChildInOrder) {
     fake::clearCalls();
     const int id = wexoHorizontalSlider(parent, 10, 0, 100, 20, 0.5f, ignore);
     const std::vector<std::string> expected = {
-        "glutCreateSubWindow",   "glutDisplayFunc", "glutMouseFunc", "glutMotionFunc",
-        "glutPassiveMotionFunc", "glDisable",       "glDisable"};
+        "glutGetWindow", "glutCreateSubWindow", "glutDisplayFunc",
+        "glutMouseFunc", "glutMotionFunc",      "glutPassiveMotionFunc",
+        "glutCloseFunc", "glDisable",           "glDisable",
+        "glViewport",    "glMatrixMode",        "glLoadIdentity",
+        "gluOrtho2D",    "glMatrixMode",        "glLoadIdentity"};
     EXPECT_EQ(fake::callNames(), expected);
     for (const fake::Call& c : fake::state().calls) {
-        if (c.name != "glutCreateSubWindow") {
+        if (c.name != "glutCreateSubWindow" && c.name != "glutGetWindow") {
             EXPECT_EQ(c.window, id) << c.name;
         }
     }
+    // Pixel units from the first frame, before any layout pass.
+    EXPECT_EQ(fake::calls("glViewport")[0].args, (std::vector<double>{0, 0, 100, 20}));
+    EXPECT_EQ(fake::calls("gluOrtho2D")[0].args, (std::vector<double>{0, 100, 0, 20}));
     const auto disabled = fake::calls("glDisable");
     EXPECT_EQ(disabled[0].args[0], GL_LIGHTING);
     EXPECT_EQ(disabled[1].args[0], GL_DEPTH_TEST);
@@ -73,7 +82,9 @@ TEST_F(Creation, InstallsItsHandlersAndStateOnTheChildInOrder) {
     EXPECT_NE(child.mouse, nullptr);
     EXPECT_NE(child.motion, nullptr);
     EXPECT_NE(child.passive, nullptr);
+    EXPECT_NE(child.close, nullptr);
     EXPECT_EQ(child.reshape, nullptr);
+    EXPECT_EQ(child.special, nullptr);
     // Creation neither redraws nor reports.
     EXPECT_TRUE(fake::calls("glutPostRedisplay").empty());
 }
@@ -84,21 +95,49 @@ TEST_F(Creation, VerticalSliderTakesItsLengthFromTheHeight) {
     EXPECT_EQ(record(down)->vertical, 1);
     EXPECT_EQ(record(down)->length, 280);
     EXPECT_EQ(record(down)->knob, 23);
-    EXPECT_EQ(fake::state().current, parent);
+    EXPECT_EQ(fake::state().current, down);
     EXPECT_EQ(fake::window(down).x, 380);
     EXPECT_EQ(fake::window(down).height, 280);
 
     const int fixed = wexoVerticalSlider(parent, 0, 0, -5, 100, 1.0f, ignore);
     EXPECT_EQ(record(fixed)->length, 100);
     EXPECT_EQ(record(fixed)->knob, 74);
-    // Only the size along the axis decides which window is left current.
     EXPECT_EQ(fake::state().current, fixed);
 }
 
 TEST_F(Creation, OutOfRangeValuesAreClamped) {
     const int parent = makeParent(600, 620);
-    EXPECT_EQ(record(wexoHorizontalSlider(parent, 0, 0, 100, 20, 1.5f, ignore))->knob, 74);
-    EXPECT_EQ(record(wexoHorizontalSlider(parent, 0, 0, 100, 20, -0.2f, ignore))->knob, 23);
+    struct {
+        float given;
+        float kept;
+        int knob;
+    } const cases[] = {{1.5f, 1.0f, 74},
+                       {-0.2f, 0.0f, 23},
+                       {NAN, 0.0f, 23},
+                       {INFINITY, 1.0f, 74},
+                       {-INFINITY, 0.0f, 23}};
+    for (const auto& c : cases) {
+        const int id = wexoHorizontalSlider(parent, 0, 0, 100, 20, c.given, ignore);
+        EXPECT_EQ(record(id)->knob, c.knob) << c.given;
+        EXPECT_EQ(wexoSliderValue(id), c.kept) << c.given;
+    }
+}
+
+TEST_F(Creation, InAParentThatIsNoWindowKeepsNothing) {
+    const int parent = makeParent(600, 620);
+    const int other = glutCreateWindow("other");
+    for (Create create : {Create{wexoHorizontalSlider}, Create{wexoVerticalSlider}}) {
+        // Negative placement asks the parent for its size; a positive one does not.
+        EXPECT_EQ(create(parent + 100, 10, 0, -10, 20, 0.5f, ignore), 0);
+        EXPECT_EQ(create(parent + 100, 10, 0, 100, 20, 0.5f, ignore), 0);
+    }
+    EXPECT_EQ(wexo::sliderList, nullptr);
+    EXPECT_EQ(fake::state().current, other);
+    // The real parent's layout is not disturbed by what was refused.
+    glutSetWindow(parent);
+    wexoReshape(600, 620);
+    EXPECT_TRUE(fake::calls("glutReshapeWindow").empty());
+    EXPECT_EQ(fake::window(parent).width, 600);
 }
 
 TEST_F(Creation, NewestRecordHeadsTheRegistry) {
@@ -149,8 +188,11 @@ TEST_F(Creation, AllocationFailureCreatesNothing) {
     EXPECT_TRUE(fake::calls("glutCreateSubWindow").empty());
     // A later layout pass has nothing to lay out.
     fake::clearCalls();
+    glutSetWindow(parent);
     wexoReshape(600, 620);
-    EXPECT_TRUE(fake::state().calls.empty());
+    EXPECT_TRUE(fake::calls("glutPositionWindow").empty());
+    EXPECT_TRUE(fake::calls("glutReshapeWindow").empty());
+    EXPECT_EQ(fake::state().current, parent);
 }
 
 }  // namespace

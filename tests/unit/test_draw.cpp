@@ -344,7 +344,7 @@ TEST_P(Thickness, SpansTheWindowAcrossTheAxis) {
     const int id = c.vertical
                        ? wexoVerticalSlider(parent, c.x, c.y, c.width, c.height, 0.5f, nullptr)
                        : wexoHorizontalSlider(parent, c.x, c.y, c.width, c.height, 0.5f, nullptr);
-    wexoReshape(600, 400);
+    wexoReshapeWindow(parent, 600, 400);
     const int knob = record(id)->knob;
     const int length = record(id)->length;
     const auto calls = frame(id);
@@ -392,6 +392,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Thickness,
 TEST_F(Display, NegativeThicknessFollowsTheParentAfterAResize) {
     const int id = wexoHorizontalSlider(parent, 10, 100, -10, -250, 0.5f, nullptr);
     fake::window(parent).height = 500;
+    glutSetWindow(parent);
     wexoReshape(600, 500);
     ASSERT_EQ(fake::window(id).height, 150);
     const auto ops = opsOf(frame(id));

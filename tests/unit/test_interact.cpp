@@ -48,9 +48,15 @@ protected:
     int makeSlider(bool vertical, int length, int knob) {
         const int id = vertical ? wexoVerticalSlider(parent, 0, 0, kAcross, length, 0.5f, client)
                                 : wexoHorizontalSlider(parent, 0, 0, length, kAcross, 0.5f, client);
-        record(id)->knob = knob;
+        place(id, knob);
         fake::clearCalls();
         return id;
+    }
+
+    // Puts the knob at `knob`, with the value that goes with it.
+    static void place(int id, int knob) {
+        record(id)->knob = knob;
+        record(id)->value = valueAt(record(id)->length, knob);
     }
 
     // Window coordinates (top-down) of the point `p` along the axis.
@@ -151,7 +157,7 @@ TEST_P(PageStep, PressBesideTheKnobPagesTowardsThePointerAndArmsTheRepeat) {
     EXPECT_EQ(wexo::repeatDirection, c.direction);
     const auto armed = fake::calls("glutTimerFunc");
     ASSERT_EQ(armed.size(), 1u);
-    EXPECT_EQ(armed[0].args, (std::vector<double>{500, double(id)}));
+    EXPECT_EQ(armed[0].args, (std::vector<double>{500, double(wexo::repeatChain)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PageStep,
@@ -277,35 +283,46 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Interaction, RepeatPagesOnlyTheSliderThatWasPressed) {
     const int a = makeSlider(false, 580, 287);
     const int b = wexoHorizontalSlider(parent, 0, 30, 580, kAcross, 0.5f, client);
-    record(b)->knob = 287;
+    place(b, 287);
     press(b, 0);
     fake::advance(540);
     EXPECT_EQ(record(a)->knob, 287);
     EXPECT_EQ(record(b)->knob, 287 - 4 * 24);
-    for (const fake::Call& c : fake::calls("glutTimerFunc")) EXPECT_EQ(c.args[1], b);
 }
 
-// Kept as designed: a press while a firing is pending adds a second chain.
-TEST_F(Interaction, SecondPressBeforeTheFirstFiringRunsTwoChains) {
-    // Long enough that neither chain reaches the end here.
+// One chain at a time: a firing armed by an earlier press does nothing once a
+// later button event has come, so the second press's repeat keeps its timing.
+TEST_F(Interaction, ASecondPressBeforeTheFirstFiringStartsTheOnlyChain) {
+    // Long enough that the chain does not reach the end here.
     const int id = makeSlider(false, 5000, 287);
     press(id, 4999);
     fake::advance(100);
     release(id, 4999);
     fake::advance(100);
     press(id, 4999);
-    EXPECT_EQ(fake::pendingTimers(), 2u);
-    fake::advance(520);
+    fake::advance(540);
 
-    // The first press's chain pages from 500 ms although the second press is
-    // only 300 ms old; from 700 ms both page, twice per 20 ms.
-    std::vector<unsigned long> want = {0, 200};
-    for (unsigned long t = 500; t < 700; t += 20) want.push_back(t);
-    for (unsigned long t : {700ul, 700ul, 720ul, 720ul}) want.push_back(t);
+    const std::vector<unsigned long> want = {0, 200, 700, 720, 740};
     std::vector<unsigned long> got;
     for (const Report& r : reports()) got.push_back(r.at);
     EXPECT_EQ(got, want);
     EXPECT_EQ(record(id)->knob, 287 + 200 * static_cast<int>(want.size()));
+}
+
+// A press beside one slider's knob, then a hold beside another's within 500 ms:
+// the first slider's pending firing must not page it in the second's direction.
+TEST_F(Interaction, AnEarlierPressOnAnotherSliderDoesNotPageOnItsOwn) {
+    const int a = makeSlider(false, 580, 287);
+    const int b = wexoHorizontalSlider(parent, 0, 30, 580, kAcross, 0.5f, client);
+    place(b, 287);
+    press(a, 0);
+    release(a, 0);
+    fake::advance(300);
+    press(b, 579);
+    fake::advance(2000);
+    EXPECT_EQ(record(a)->knob, 287 - 24);
+    EXPECT_EQ(record(b)->knob, 554);
+    EXPECT_EQ(fake::pendingTimers(), 0u);
 }
 
 TEST_F(Interaction, FiringForAnIdWithNoSliderDoesNothing) {
@@ -364,12 +381,31 @@ TEST_F(Interaction, DragFollowsThePointerInsideTheEndsAndClampsTheKnob) {
     EXPECT_EQ(reports().back().value, valueAt(580, 59));
 }
 
+// A quick drag reaches the end although no motion fell inside the last pixels:
+// a pointer beyond the accepted range counts as standing at its end.
+TEST_F(Interaction, AQuickDragPastEitherEndReachesIt) {
+    for (bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        const int id = makeSlider(vertical, 400, 198);
+        press(id, 198);
+        drag(id, 300);
+        drag(id, 395);
+        EXPECT_EQ(record(id)->knob, 374);
+        EXPECT_EQ(reports().back().value, 1.0f);
+        drag(id, 200);
+        drag(id, -40);
+        EXPECT_EQ(record(id)->knob, 23);
+        EXPECT_EQ(reports().back().value, 0.0f);
+        release(id, 0);
+    }
+}
+
 TEST_F(Interaction, DragAnchorIsPulledInsideASliderThatShrankMidDrag) {
     const int id = wexoHorizontalSlider(parent, 10, 0, -10, kAcross, 0.9f, client);
     const int start = record(id)->knob;
     press(id, start);
     fake::window(parent).width = 300;
-    wexoReshape(300, 620);
+    wexoReshapeWindow(parent, 300, 620);
     ASSERT_EQ(record(id)->length, 280);
     const int knob = record(id)->knob;
     // The anchor, beyond the shrunk window, is taken as its last place 274.
@@ -435,21 +471,22 @@ void PrintTo(const FarCase& c, std::ostream* os) {
 
 class FarPointer : public Interaction, public ::testing::WithParamInterface<FarCase> {};
 
-TEST_P(FarPointer, PagesTheRightWayLeavesADragAloneAndLightsNothing) {
+TEST_P(FarPointer, PagesAndDragsTheRightWayAndLightsNothing) {
     const FarCase& c = GetParam();
     const int id = c.vertical ? wexoVerticalSlider(parent, 0, 20, kAcross, c.height, 0.5f, client)
                               : wexoHorizontalSlider(parent, 0, 0, 580, c.height, 0.5f, client);
     ASSERT_EQ(record(id)->length, 580);
-    record(id)->knob = 287;
+    place(id, 287);
 
     fake::deliverMouse(id, GLUT_LEFT_BUTTON, GLUT_DOWN, c.x, c.y);
     EXPECT_EQ(record(id)->knob, c.side > 0 ? 310 : 263);
     release(id, 0);
 
-    record(id)->knob = 287;
+    // A drag there goes as far as the pointer could: to the end on that side.
+    place(id, 287);
     press(id, 287);
     fake::deliverMotion(id, c.x, c.y);
-    EXPECT_EQ(record(id)->knob, 287);
+    EXPECT_EQ(record(id)->knob, c.side > 0 ? 554 : 23);
     release(id, 287);
 
     record(id)->highlighted = 1;
@@ -481,7 +518,7 @@ TEST_P(FlipY, CountsFromTheWindowsLaidOutHeight) {
     const auto [y, height] = GetParam();
     fake::window(parent).height = 300;
     const int id = wexoHorizontalSlider(parent, 0, y, 100, height, 0.5f, client);
-    wexoReshape(600, 300);
+    wexoReshapeWindow(parent, 600, 300);
     const int laidOut = fake::window(id).height;
     for (int reported : {0, 7, laidOut - 1}) {
         glutSetWindow(id);
@@ -505,7 +542,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlipY,
 TEST_F(Interaction, VerticalSliderWithANegativeHeightHitsAgainstTheParentsHeight) {
     fake::window(parent).height = 300;
     const int id = wexoVerticalSlider(parent, 0, 10, kAcross, -10, 0.5f, client);
-    wexoReshape(600, 300);
+    wexoReshapeWindow(parent, 600, 300);
     ASSERT_EQ(record(id)->length, 280);
     const int knob = record(id)->knob;
     // 280 - y along the axis.
@@ -516,7 +553,7 @@ TEST_F(Interaction, VerticalSliderWithANegativeHeightHitsAgainstTheParentsHeight
 
     // After the parent grows, against its new height.
     fake::window(parent).height = 420;
-    wexoReshape(600, 420);
+    wexoReshapeWindow(parent, 600, 420);
     const int grown = record(id)->knob;
     fake::deliverMouse(id, GLUT_LEFT_BUTTON, GLUT_DOWN, 5, 400 - (grown - 19));
     EXPECT_EQ(wexo::dragSlider, record(id));
@@ -604,7 +641,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Interaction, ReleaseWithNoPressPrintsAndRedrawsNothing) {
     const int id = wexoHorizontalSlider(parent, 10, 0, -10, kAcross, 0.5f, ::slider);
-    wexoReshape(600, 620);
+    wexoReshapeWindow(parent, 600, 620);
     const int knob = record(id)->knob;
     for (int button : {GLUT_LEFT_BUTTON, GLUT_RIGHT_BUTTON, 4}) {
         record(id)->highlighted = 1;

@@ -85,9 +85,21 @@ TEST(SliderValue, BothEndsMapExactlyInBothDirections) {
 TEST(SliderValue, IsTheKnobsPlaceInItsTravelInDoublePrecision) {
     Slider s = sliderOf(580, 288);
     EXPECT_EQ(wexo::_wexoSliderValue(&s), 265.0 / 531.0);
-    // Narrowed to float it falls just below, which is why a layout pass moves 288 to 287.
+    // Narrowed to float it falls just below, yet maps back to the knob it came from.
     EXPECT_LT(static_cast<double>(static_cast<float>(265.0 / 531.0)), 265.0 / 531.0);
-    EXPECT_EQ(wexo::_wexoKnobForValue(&s, static_cast<float>(265.0 / 531.0)), 287);
+    EXPECT_EQ(wexo::_wexoKnobForValue(&s, static_cast<float>(265.0 / 531.0)), 288);
+}
+
+// Knob to float value and back is exact at every knob of every length up to
+// the longest window X allows.
+TEST(SliderValue, KnobToValueAndBackIsExact) {
+    for (int length : {50, 51, 100, 580, 581, 1000, 4097, 16385, 32767}) {
+        for (int knob = 23; knob <= length - 26; knob++) {
+            Slider s = sliderOf(length, knob);
+            const auto value = static_cast<float>(wexo::_wexoSliderValue(&s));
+            ASSERT_EQ(wexo::_wexoKnobForValue(&s, value), knob) << length;
+        }
+    }
 }
 
 TEST(SliderValue, WithNoTravelIsAPlainZero) {

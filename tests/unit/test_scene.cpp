@@ -14,6 +14,12 @@ using Args = std::vector<double>;
 
 class Scene : public ToolkitTest {
 protected:
+    // The scene draws into the main window, which GLUT makes current.
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        makeParent(600, 620);
+    }
+
     // Draws one frame at the given size and time; returns its calls.
     static std::vector<fake::Call> frame(int width, int height, float time) {
         windowWidth = width;

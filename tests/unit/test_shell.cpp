@@ -36,6 +36,7 @@ TEST_F(Shell, StartsUpInOrder) {
                                                "glutDisplayFunc",
                                                "glutReshapeFunc",
                                                "glClearColor",
+                                               "glutGetWindow",
                                                "glutSetWindow",
                                                "glutGet",
                                                "glutGet",
@@ -44,9 +45,15 @@ TEST_F(Shell, StartsUpInOrder) {
                                                "glutMouseFunc",
                                                "glutMotionFunc",
                                                "glutPassiveMotionFunc",
+                                               "glutCloseFunc",
                                                "glDisable",
                                                "glDisable",
-                                               "glutSetWindow",
+                                               "glViewport",
+                                               "glMatrixMode",
+                                               "glLoadIdentity",
+                                               "gluOrtho2D",
+                                               "glMatrixMode",
+                                               "glLoadIdentity",
                                                "glutMainLoop"};
     EXPECT_EQ(fake::callNames(), expected);
 
@@ -102,7 +109,7 @@ TEST_F(Shell, ReshapeStoresSizesBeforeTheLayoutPass) {
     ASSERT_FALSE(fake::state().calls.empty());
     EXPECT_EQ(windowWidth, 333);
     EXPECT_EQ(windowHeight, 444);
-    EXPECT_EQ(fake::state().calls.front().name, "glutSetWindow");
+    EXPECT_EQ(fake::state().calls.front().name, "glutGetWindow");
 }
 
 TEST_F(Shell, DrawsOneMoreFrameAfterEachReshape) {

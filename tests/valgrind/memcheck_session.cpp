@@ -118,7 +118,7 @@ int run(int argc, char** argv) {
                  kStart),
              "slider mapped and scene drawn");
 
-    // Hovers on and off the knob (at 287 of 580), then a page each way.
+    // Hovers on and off the knob (at 288 of 580), then a page each way.
     s.pointAt(287);
     s.pointAt(400);
     s.pressBeside(579, "press beside, up");

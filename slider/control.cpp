@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// What a program does to its sliders: read and set the value, take the reports.
+#include <cmath>
+
+#include <GL/glut.h>
+
+#include "wexo_internal.h"
+
+extern "C" float wexoSliderValue(int id) {
+    const wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    return slider == nullptr ? -1.0f : slider->value;
+}
+
+extern "C" int wexoSetSliderValue(int id, float value) {
+    wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    if (slider == nullptr || std::isnan(value)) return -1;
+    slider->value = value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value;
+    wexo::_wexoPlaceKnob(slider);
+    const int current = glutGetWindow();
+    glutSetWindow(slider->window);
+    glutPostRedisplay();
+    wexo::_wexoRestoreWindow(current);
+    return 0;
+}
+
+extern "C" int wexoSetSliderCallback(int id, WexoSliderCallback callback, void* data) {
+    wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    if (slider == nullptr) return -1;
+    slider->callback = nullptr;
+    slider->sliderCallback = callback;
+    slider->callbackData = data;
+    return 0;
+}

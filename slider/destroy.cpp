@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// The end of a slider: destroyed by the program through the toolkit, or its
+// window destroyed by the program directly, alone or with its parent.
+#include <cstdlib>
+
+#include <GL/glut.h>
+
+#include "wexo_internal.h"
+
+namespace wexo {
+
+// freeglut makes the closing window current for this notice. A slider
+// destroyed through the toolkit has no record left by then.
+void _wexoSliderClosed() {
+    Slider* slider = _wexoSliderOfWindow(glutGetWindow());
+    if (slider == nullptr) return;
+    _wexoUnlinkSlider(slider);
+    std::free(slider);
+}
+
+}  // namespace wexo
+
+extern "C" int wexoDestroySlider(int id) {
+    wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    if (slider == nullptr) return -1;
+    const int current = glutGetWindow();
+    wexo::_wexoUnlinkSlider(slider);
+    std::free(slider);
+    glutDestroyWindow(id);
+    // GLUT leaves no window current when the current one is destroyed.
+    if (current != id) wexo::_wexoRestoreWindow(current);
+    return 0;
+}
