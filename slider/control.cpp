@@ -6,6 +6,17 @@
 
 #include "wexo_internal.h"
 
+namespace wexo {
+
+void _wexoRedraw(const Slider* slider) {
+    const int current = glutGetWindow();
+    glutSetWindow(slider->window);
+    glutPostRedisplay();
+    _wexoRestoreWindow(current);
+}
+
+}  // namespace wexo
+
 extern "C" float wexoSliderValue(int id) {
     const wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
     return slider == nullptr ? -1.0f : slider->value;
@@ -14,12 +25,9 @@ extern "C" float wexoSliderValue(int id) {
 extern "C" int wexoSetSliderValue(int id, float value) {
     wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
     if (slider == nullptr || std::isnan(value)) return -1;
-    slider->value = value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value;
-    wexo::_wexoPlaceKnob(slider);
-    const int current = glutGetWindow();
-    glutSetWindow(slider->window);
-    glutPostRedisplay();
-    wexo::_wexoRestoreWindow(current);
+    wexo::_wexoMoveToValue(slider, value);
+    wexo::_wexoRestartDrag(slider);
+    wexo::_wexoRedraw(slider);
     return 0;
 }
 
@@ -29,5 +37,13 @@ extern "C" int wexoSetSliderCallback(int id, WexoSliderCallback callback, void* 
     slider->callback = nullptr;
     slider->sliderCallback = callback;
     slider->callbackData = data;
+    return 0;
+}
+
+extern "C" int wexoSetSliderDoneCallback(int id, WexoSliderCallback done, void* data) {
+    wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    if (slider == nullptr) return -1;
+    slider->doneCallback = done;
+    slider->doneData = data;
     return 0;
 }

@@ -24,6 +24,13 @@ extern "C" int wexoDestroySlider(int id) {
     wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
     if (slider == nullptr) return -1;
     const int current = glutGetWindow();
+    // An edit in progress ends here; its done callback may destroy the slider itself.
+    wexo::_wexoEndInteraction(slider);
+    slider = wexo::_wexoSliderOfWindow(id);
+    if (slider == nullptr) {
+        if (current != id) wexo::_wexoRestoreWindow(current);
+        return 0;
+    }
     wexo::_wexoUnlinkSlider(slider);
     std::free(slider);
     glutDestroyWindow(id);

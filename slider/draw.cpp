@@ -27,8 +27,31 @@ struct Shade {
     double r, g, b;
 };
 
+// Set for the frame of a disabled slider: every colour is drawn as its grey.
+bool greyed = false;
+
 void colour(double r, double g, double b) {
-    glColor3f(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b));
+    const auto fr = static_cast<float>(r);
+    const auto fg = static_cast<float>(g);
+    const auto fb = static_cast<float>(b);
+    if (greyed) {
+        const float grey = _wexoGrey(fr, fg, fb);
+        glColor3f(grey, grey, grey);
+    } else {
+        glColor3f(fr, fg, fb);
+    }
+}
+
+// The window was never given a clear colour of its own: black.
+void clear() {
+    if (!greyed) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    const float grey = _wexoGrey(0.0f, 0.0f, 0.0f);
+    glClearColor(grey, grey, grey, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void colour(const Shade& shade) { colour(shade.r, shade.g, shade.b); }
@@ -77,6 +100,12 @@ void gripBatch(const Slider* slider, int thickness, int p) {
 
 }  // namespace
 
+// Halfway between the colour's luma and mid-grey: muted, yet still shaded.
+float _wexoGrey(float r, float g, float b) {
+    const double luma = 0.299 * r + 0.587 * g + 0.114 * b;
+    return static_cast<float>(0.5 + (luma - 0.5) / 2.0);
+}
+
 void _wexoDrawBox(int raised, int highlighted, int x, int y, int w, int h) {
     const double lit = highlightOf(highlighted);
     // Lower right, outermost strip first.
@@ -116,8 +145,8 @@ void _wexoSliderDisplay() {
     const int thickness = thicknessOf(slider);
     const int knob = slider->knob;
 
-    // The window was never given a clear colour of its own.
-    glClear(GL_COLOR_BUFFER_BIT);
+    greyed = slider->disabled != 0;
+    clear();
     if (slider->vertical) {
         _wexoDrawBox(0, 0, 0, 0, thickness, slider->length);
         _wexoDrawBox(1, slider->highlighted, kKnobInset, knob - kKnobBefore,
@@ -136,6 +165,7 @@ void _wexoSliderDisplay() {
     gripBatch(slider, thickness, knob - 2);
     colour(slider->vertical ? light : dark);
     gripBatch(slider, thickness, knob - 3);
+    greyed = false;
     glutSwapBuffers();
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Mouse interaction: drag, page, auto-repeat and hover.
+// Mouse interaction: drag, page, auto-repeat, the wheel and hover.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -16,6 +16,11 @@ int lastY = 0;
 int repeatDirection = 0;
 unsigned repeatChain = 0;
 int repeatWindow = 0;
+int dragKnob = 0;
+int dragFromKnob = 0;
+float dragFromValue = 0.0f;
+int fineDrag = 0;
+int fineAnchor = 0;
 
 namespace {
 
@@ -24,7 +29,7 @@ constexpr int kKnobReach = 20;
 // A drag follows the pointer only this far inside the window's ends.
 constexpr int kDragLow = 4;
 constexpr int kDragHighMargin = 6;
-constexpr double kPagesPerLength = 25.0;
+constexpr int kFineRatio = 10;
 constexpr unsigned kFirstRepeatMs = 500;
 constexpr unsigned kRepeatMs = 20;
 
@@ -36,45 +41,72 @@ int saturate(long long value) {
 
 int alongAxis(const Slider* slider, int x, int y) { return slider->vertical ? y : x; }
 
-// Moves the knob by as much as the pointer moved since the anchor; a pointer
-// beyond the window's ends counts as standing at the nearer end, so a quick
-// drag still reaches them. The anchor then follows the pointer.
-void dragAlong(Slider* slider, int p, int* anchor) {
-    const int high = slider->length - kDragHighMargin;
+int* anchorOf(const Slider* slider) { return slider->vertical ? &lastY : &lastX; }
+
+// Where the pointer counts along the axis: beyond the window's ends it counts
+// as standing at the nearer end of what a drag accepts, so that a quick drag
+// still reaches them. False for a window too short to accept anything.
+bool acceptedPlace(const Slider* slider, int p, int* place) {
+    const int high = slider->length - kDragHighMargin - 1;
+    if (high < kDragLow) return false;
+    *place = std::clamp(p, kDragLow, high);
+    return true;
+}
+
+int clampedKnob(Slider* slider, long long knob) {
+    slider->knob = saturate(knob);
+    _wexoClampKnob(slider);
+    return slider->knob;
+}
+
+// Moves the knob by as much as the pointer moved since the anchor; the anchor
+// then follows the pointer. The knob stops at the ends, the anchor does not.
+int followPointer(Slider* slider, int p) {
+    int* anchor = anchorOf(slider);
     if (*anchor < kDragLow) *anchor = kDragLow;
-    if (*anchor > high) *anchor = high;
-    // Too short a window accepts no position at all.
-    if (high - 1 < kDragLow) return;
-    const int accepted = std::clamp(p, kDragLow, high - 1);
-    const long long moved = static_cast<long long>(*anchor) - accepted;
-    slider->knob = saturate(slider->knob - moved);
-    *anchor = accepted;
+    if (*anchor > slider->length - kDragHighMargin) *anchor = slider->length - kDragHighMargin;
+    int place = 0;
+    if (!acceptedPlace(slider, p, &place)) return dragKnob;
+    const int knob = clampedKnob(slider, dragKnob - (static_cast<long long>(*anchor) - place));
+    *anchor = place;
+    return knob;
+}
+
+// A tenth of the pointer's travel since the press, cut towards zero: the
+// fractions are kept, so a slow hand reaches every pixel.
+int followFinely(Slider* slider, int p) {
+    int place = 0;
+    if (!acceptedPlace(slider, p, &place)) return dragKnob;
+    *anchorOf(slider) = place;
+    return clampedKnob(slider,
+                       dragFromKnob + (static_cast<long long>(place) - fineAnchor) / kFineRatio);
+}
+
+void startDrag(Slider* slider, int p, int fine) {
+    dragSlider = slider;
+    fineDrag = fine;
+    _wexoRestartDrag(slider);
+    if (!acceptedPlace(slider, p, &fineAnchor)) fineAnchor = p;
+}
+
+bool isWheel(int button) { return button == 3 || button == 4; }
+
+// One page per notch and no auto-repeat; each notch is an edit of its own.
+// The release GLUT sends after each notch means nothing.
+void wheelNotch(Slider* slider, int button, int state) {
+    if (state != GLUT_DOWN || slider->disabled) return;
+    const float before = slider->value;
+    _wexoPage(slider, button == 3 ? +1 : -1);
+    glutPostRedisplay();
+    const int window = slider->window;
+    _wexoReport(slider, before);
+    if (Slider* still = _wexoSliderOfWindow(window)) _wexoDone(still, before);
 }
 
 // Starts a new chain: whatever firing is pending belongs to an older one.
 unsigned newChain() { return ++repeatChain; }
 
 }  // namespace
-
-void _wexoPageStep(Slider* slider, int direction) {
-    const double knob = slider->knob + direction * (slider->length / kPagesPerLength);
-    const double bounded = std::clamp(std::trunc(knob), double{INT_MIN}, double{INT_MAX});
-    slider->knob = static_cast<int>(bounded);
-    _wexoClampKnob(slider);
-}
-
-// The client runs with the parent current, so its own redisplay goes there.
-// The record may be gone when the client returns.
-void _wexoReport(Slider* slider) {
-    const auto value = static_cast<float>(_wexoSliderValue(slider));
-    slider->value = value;
-    glutSetWindow(slider->parent);
-    if (slider->sliderCallback != nullptr) {
-        slider->sliderCallback(slider->window, value, slider->callbackData);
-    } else if (slider->callback != nullptr) {
-        slider->callback(value);
-    }
-}
 
 // Against the height the window was given, which may differ from the one
 // asked for (never below 1, never beyond what X takes).
@@ -89,29 +121,44 @@ int _wexoKnobSide(const Slider* slider, int x, int y) {
     return p < knob ? -1 : 1;
 }
 
-void _wexoSliderMouse(int, int state, int x, int y) {
+void _wexoSliderMouse(int button, int state, int x, int y) {
     Slider* slider = _wexoCurrentSlider();
     if (slider == nullptr) return;
+    if (slider->wheel && isWheel(button)) {
+        wheelNotch(slider, button, state);
+        return;
+    }
     _wexoFlipY(slider, &y);
-    // Any press or release ends a drag and an auto-repeat.
+    // Any press or release ends a drag, an auto-repeat and an edit, on a
+    // disabled slider too.
     lastX = x;
     lastY = y;
     dragSlider = nullptr;
     repeatDirection = 0;
     const unsigned chain = newChain();
+    const int window = slider->window;
+    _wexoEndEdit();
+    // The done callback may have destroyed the slider.
+    slider = _wexoSliderOfWindow(window);
+    if (slider == nullptr) return;
     if (state != GLUT_DOWN) {
         slider->highlighted = 0;
         return;
     }
+    if (slider->disabled) return;
+    _wexoBeginEdit(slider);
+    const float before = slider->value;
     const int side = _wexoKnobSide(slider, x, y);
     if (side == 0) {
-        dragSlider = slider;
+        // GLUT knows the modifiers only inside an input handler.
+        startDrag(slider, alongAxis(slider, x, y), (glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0);
+        _wexoTouchKnob(slider);
     } else {
-        _wexoPageStep(slider, side);
-        repeatWindow = slider->window;
+        _wexoPage(slider, side);
+        repeatWindow = window;
     }
     glutPostRedisplay();
-    _wexoReport(slider);
+    _wexoReport(slider, before);
     // The client may have pressed on, or destroyed the slider, meanwhile.
     if (side == 0 || chain != repeatChain) return;
     repeatDirection = side;
@@ -123,13 +170,13 @@ void _wexoSliderTimer(int value) {
     if (static_cast<unsigned>(value) != repeatChain || repeatDirection == 0) return;
     Slider* slider = _wexoSliderOfWindow(repeatWindow);
     if (slider == nullptr) return;
-    const auto current = static_cast<float>(_wexoSliderValue(slider));
     // At either end there is nothing left to page.
-    if (!(current > 0.0f) || !(current < 1.0f)) return;
-    _wexoPageStep(slider, repeatDirection);
+    const float before = slider->value;
+    if (!(before > 0.0f) || !(before < 1.0f)) return;
+    _wexoPage(slider, repeatDirection);
     glutSetWindow(slider->window);
     glutPostRedisplay();
-    _wexoReport(slider);
+    _wexoReport(slider, before);
     if (static_cast<unsigned>(value) == repeatChain)
         glutTimerFunc(kRepeatMs, _wexoSliderTimer, value);
 }
@@ -138,25 +185,42 @@ void _wexoSliderMotion(int x, int y) {
     Slider* slider = dragSlider;
     if (slider == nullptr) return;
     _wexoFlipY(slider, &y);
-    if (slider->vertical) {
-        dragAlong(slider, y, &lastY);
-    } else {
-        dragAlong(slider, x, &lastX);
-    }
-    _wexoClampKnob(slider);
+    const int p = alongAxis(slider, x, y);
+    const float before = slider->value;
+    dragKnob = fineDrag ? followFinely(slider, p) : followPointer(slider, p);
+    _wexoDragTo(slider, dragKnob);
     // GLUT made current whichever window it delivered the motion to.
     glutSetWindow(slider->window);
     glutPostRedisplay();
-    // Reported even when the knob stayed put.
-    _wexoReport(slider);
+    // Reported even when the knob stayed put, unless it has steps.
+    _wexoReport(slider, before);
 }
 
 void _wexoSliderPassive(int x, int y) {
     Slider* slider = _wexoCurrentSlider();
-    if (slider == nullptr) return;
+    // A disabled slider never lights up.
+    if (slider == nullptr || slider->disabled) return;
     _wexoFlipY(slider, &y);
     slider->highlighted = _wexoKnobSide(slider, x, y) == 0 ? 1 : 0;
     glutPostRedisplay();
+}
+
+void _wexoRestartDrag(Slider* slider) {
+    if (dragSlider != slider) return;
+    dragKnob = slider->knob;
+    dragFromKnob = slider->knob;
+    dragFromValue = slider->value;
+    fineAnchor = *anchorOf(slider);
+}
+
+void _wexoEndInteraction(Slider* slider) {
+    if (dragSlider == slider) dragSlider = nullptr;
+    if (repeatWindow == slider->window) {
+        repeatDirection = 0;
+        repeatWindow = 0;
+        ++repeatChain;
+    }
+    if (editSlider == slider) _wexoEndEdit();
 }
 
 }  // namespace wexo

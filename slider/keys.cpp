@@ -12,23 +12,23 @@ bool moveForKey(Slider* slider, int key) {
     switch (key) {
         case GLUT_KEY_LEFT:
         case GLUT_KEY_DOWN:
-            --slider->knob;
+            _wexoStep(slider, -1);
             return true;
         case GLUT_KEY_RIGHT:
         case GLUT_KEY_UP:
-            ++slider->knob;
+            _wexoStep(slider, +1);
             return true;
         case GLUT_KEY_PAGE_DOWN:
-            _wexoPageStep(slider, -1);
+            _wexoPage(slider, -1);
             return true;
         case GLUT_KEY_PAGE_UP:
-            _wexoPageStep(slider, +1);
+            _wexoPage(slider, +1);
             return true;
         case GLUT_KEY_HOME:
-            slider->knob = kKnobLow;
+            _wexoMoveToValue(slider, 0.0f);
             return true;
         case GLUT_KEY_END:
-            slider->knob = slider->length - kKnobHighMargin;
+            _wexoMoveToValue(slider, 1.0f);
             return true;
         default:
             return false;
@@ -38,12 +38,17 @@ bool moveForKey(Slider* slider, int key) {
 }  // namespace
 
 // GLUT gives keys to the window under the pointer, so this is the slider's.
+// Each key is an edit of its own.
 void _wexoSliderSpecial(int key, int, int) {
     Slider* slider = _wexoCurrentSlider();
-    if (slider == nullptr || !moveForKey(slider, key)) return;
-    _wexoClampKnob(slider);
+    if (slider == nullptr || slider->disabled) return;
+    const float before = slider->value;
+    if (!moveForKey(slider, key)) return;
+    _wexoRestartDrag(slider);
     glutPostRedisplay();
-    _wexoReport(slider);
+    const int window = slider->window;
+    _wexoReport(slider, before);
+    if (Slider* still = _wexoSliderOfWindow(window)) _wexoDone(still, before);
 }
 
 }  // namespace wexo

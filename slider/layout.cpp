@@ -33,6 +33,7 @@ void layOut(Slider* slider, int parentWidth, int parentHeight) {
     // The value stays; only the knob follows the new length.
     slider->length = slider->vertical ? height : width;
     _wexoPlaceKnob(slider);
+    _wexoRestartDrag(slider);
 
     _wexoSetPixelProjection(width, height);
     // The knob may have moved in a window whose size did not change, and the

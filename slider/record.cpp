@@ -38,6 +38,7 @@ void _wexoUnlinkSlider(Slider* slider) {
         }
     }
     if (dragSlider == slider) dragSlider = nullptr;
+    if (editSlider == slider) editSlider = nullptr;
     if (repeatWindow == slider->window) {
         // A pending firing for it then finds a newer chain and does nothing.
         repeatDirection = 0;

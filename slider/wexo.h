@@ -5,8 +5,9 @@
  * reshape of that parent to wexoReshape, and receives each change of a
  * slider's value, a float in [0, 1], through its callback. The callback runs
  * with the parent window current, so a glutPostRedisplay() there redraws the
- * parent. It is called for each press, auto-repeat step, drag motion and key,
- * never at creation, never in a layout pass and never for wexoSetSliderValue.
+ * parent. It is called for each press, auto-repeat step, drag motion, key and
+ * wheel notch (with steps, only when the value changed), never at creation,
+ * never in a layout pass and never for a function of the program's.
  *
  * Placement is in parent pixels, top-down. A negative x (or y) counts back
  * from the parent's right (or bottom) edge, -1 putting the slider against it;
@@ -57,6 +58,26 @@ int wexoSetSliderCallback(int slider, WexoSliderCallback callback, void* data);
  * one page, Home and End to 0 and 1; each reported as a press is. 0 turns it
  * off. 0; -1 for an id that is no slider. */
 int wexoSetSliderKeys(int slider, int enabled);
+/* Steps: 0 (the default) is continuous; n >= 2 gives n positions with values
+ * k / (n - 1), on which every change lands and the knob is drawn; a change
+ * that stays on its position is not reported. Snaps the value now, untold.
+ * 0; -1 for an id that is no slider or a count of 1 or below 0. */
+int wexoSetSliderSteps(int slider, int steps);
+/* Called once when an edit by the user ends with a value other than the one it
+ * started from: at the release of a press, drag or auto-repeat, after each key
+ * and wheel notch, and when disabling or destroying ends an edit; like the
+ * callback, with the parent window current. NULL removes it. 0; -1 for an id
+ * that is no slider. Holding Shift at the press on the knob makes that drag
+ * move the knob by a tenth of the pointer's travel. */
+int wexoSetSliderDoneCallback(int slider, WexoSliderCallback done, void* data);
+/* 0 disables the slider: drawn in greys, it ignores the mouse, keys and wheel
+ * and ends a drag or auto-repeat on it; wexoSetSliderValue still moves it.
+ * Nonzero enables it again. 0; -1 for an id that is no slider. */
+int wexoSetSliderEnabled(int slider, int enabled);
+/* Nonzero: each wheel notch over the slider moves it one page, up towards 1
+ * and down towards 0, and is an edit of its own. 0 (the default): the wheel
+ * buttons act as any other button. 0; -1 for an id that is no slider. */
+int wexoSetSliderWheel(int slider, int enabled);
 /* Destroys the slider's window and forgets the slider, ending a drag or an
  * auto-repeat on it. 0; -1 for an id that is no slider, also the second time. */
 int wexoDestroySlider(int slider);

@@ -31,6 +31,11 @@ struct Slider {
     int windowHeight;
     WexoSliderCallback sliderCallback;  // takes the place of callback when set
     void* callbackData;
+    WexoSliderCallback doneCallback;  // at the end of each edit that changed the value
+    void* doneData;
+    int steps;     // 0: continuous; n >= 2: values k / (n - 1)
+    int disabled;  // nonzero: shown greyed, deaf to input
+    int wheel;     // nonzero: buttons 3 and 4 page it
 };
 
 // The knob's travel runs from kKnobLow to length - kKnobHighMargin.
@@ -55,6 +60,17 @@ void _wexoClampKnob(Slider* slider);
 // Places the knob from the stored value.
 void _wexoPlaceKnob(Slider* slider);
 
+// Changes by the user. Each moves the knob and settles the value: the knob's
+// own with no steps, else the position it lands on. The caller then reports.
+void _wexoDragTo(Slider* slider, int knob);     // where a drag's pointer takes the knob
+void _wexoTouchKnob(Slider* slider);            // a press on the knob
+void _wexoPage(Slider* slider, int direction);  // a press, a repeat, a wheel notch, a key
+void _wexoStep(Slider* slider, int direction);  // a pixel, or a position with steps
+void _wexoMoveToValue(Slider* slider, float value);
+// The position nearest to a value, ties going up; with steps only.
+int _wexoNearestPosition(const Slider* slider, double value);
+float _wexoPositionValue(const Slider* slider, int position);
+
 // Placement, resolved against the parent's size, within what a window can take.
 int _wexoResolvePosition(int position, int size, int parentSize);
 int _wexoResolveSize(int size, int position, int parentSize);
@@ -62,9 +78,13 @@ void _wexoSetPixelProjection(int width, int height);
 
 // The current window as GLUT keeps it: saved on entry, given back on exit.
 void _wexoRestoreWindow(int window);
+// Asks for the slider's redraw, leaving the current window as it was.
+void _wexoRedraw(const Slider* slider);
 
 // Drawing.
 void _wexoSliderDisplay();
+// The grey a disabled slider shows for a colour.
+float _wexoGrey(float r, float g, float b);
 void _wexoDrawBox(int raised, int highlighted, int x, int y, int w, int h);
 
 // Interaction: one pointer, so one drag and one auto-repeat for all sliders.
@@ -76,6 +96,16 @@ extern int repeatDirection;  // -1 down, +1 up, 0 no auto-repeat
 // does nothing.
 extern unsigned repeatChain;
 extern int repeatWindow;  // the window of the slider the chain pages
+// A drag follows the pointer in whole pixels, the knob can only show positions.
+extern int dragKnob;         // where the pointer has taken the knob
+extern int dragFromKnob;     // the knob where the drag began or was restarted
+extern float dragFromValue;  // the value there
+extern int fineDrag;         // nonzero: Shift was held at the press
+extern int fineAnchor;       // the pointer at the press, within the accepted range
+// A drag in progress goes on from where the program or a layout put the knob.
+void _wexoRestartDrag(Slider* slider);
+// Ends a drag, a repeat and an edit on the slider; for disabling and destroying.
+void _wexoEndInteraction(Slider* slider);
 
 void _wexoSliderMouse(int button, int state, int x, int y);
 void _wexoSliderMotion(int x, int y);
@@ -89,8 +119,19 @@ void _wexoSliderClosed();
 void _wexoFlipY(const Slider* slider, int* y);
 // 0 on the knob, -1 below it, +1 above it.
 int _wexoKnobSide(const Slider* slider, int x, int y);
-// Calls the client with the value from the knob, the parent current.
-void _wexoReport(Slider* slider);
+// Calls the client with the value, the parent current: always with no steps,
+// with steps only when the value is not `before`. The record may be gone when
+// it returns.
+void _wexoReport(Slider* slider, float before);
+// An edit by the user runs from a press to the next button event, or is one
+// key or wheel notch; at its end the done callback hears of a changed value.
+extern Slider* editSlider;
+extern float editStart;
+void _wexoBeginEdit(Slider* slider);
+// Ends the open edit, if any, calling the done callback with the parent current.
+void _wexoEndEdit();
+// Tells the done callback of a change since `before`, the parent current.
+void _wexoDone(Slider* slider, float before);
 // One page towards -1 or +1.
 void _wexoPageStep(Slider* slider, int direction);
 

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// How a slider behaves: steps, enabled or not, the wheel.
+#include <GL/glut.h>
+
+#include "wexo_internal.h"
+
+extern "C" int wexoSetSliderSteps(int id, int steps) {
+    wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    if (slider == nullptr || steps == 1 || steps < 0) return -1;
+    slider->steps = steps;
+    // Onto the nearest position, untold: the program changed it, not the user.
+    wexo::_wexoMoveToValue(slider, slider->value);
+    wexo::_wexoRestartDrag(slider);
+    wexo::_wexoRedraw(slider);
+    return 0;
+}
+
+extern "C" int wexoSetSliderEnabled(int id, int enabled) {
+    wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    if (slider == nullptr) return -1;
+    const int current = glutGetWindow();
+    const int wasDisabled = slider->disabled;
+    slider->disabled = enabled ? 0 : 1;
+    if (slider->disabled && !wasDisabled) {
+        slider->highlighted = 0;
+        // The done callback may destroy the slider.
+        wexo::_wexoEndInteraction(slider);
+        slider = wexo::_wexoSliderOfWindow(id);
+    }
+    if (slider != nullptr) wexo::_wexoRedraw(slider);
+    wexo::_wexoRestoreWindow(current);
+    return 0;
+}
+
+extern "C" int wexoSetSliderWheel(int id, int enabled) {
+    wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    if (slider == nullptr) return -1;
+    slider->wheel = enabled ? 1 : 0;
+    return 0;
+}
