@@ -33,8 +33,8 @@ extern "C" int wexoDestroySlider(int id) {
     }
     wexo::_wexoUnlinkSlider(slider);
     std::free(slider);
+    // If the slider's window was current, GLUT leaves none current after it.
+    wexo::_wexoRestoreWindow(current);
     glutDestroyWindow(id);
-    // GLUT leaves no window current when the current one is destroyed.
-    if (current != id) wexo::_wexoRestoreWindow(current);
     return 0;
 }

@@ -95,8 +95,10 @@ bool isWheel(int button) { return button == 3 || button == 4; }
 // The release GLUT sends after each notch means nothing.
 void wheelNotch(Slider* slider, int button, int state) {
     if (state != GLUT_DOWN || slider->disabled) return;
+    _wexoTouchKnob(slider);
     const float before = slider->value;
     _wexoPage(slider, button == 3 ? +1 : -1);
+    _wexoRestartDrag(slider);
     glutPostRedisplay();
     const int window = slider->window;
     _wexoReport(slider, before);
@@ -146,13 +148,14 @@ void _wexoSliderMouse(int button, int state, int x, int y) {
         return;
     }
     if (slider->disabled) return;
+    // An edit starts from the value the knob shows.
+    _wexoTouchKnob(slider);
     _wexoBeginEdit(slider);
     const float before = slider->value;
     const int side = _wexoKnobSide(slider, x, y);
     if (side == 0) {
         // GLUT knows the modifiers only inside an input handler.
         startDrag(slider, alongAxis(slider, x, y), (glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0);
-        _wexoTouchKnob(slider);
     } else {
         _wexoPage(slider, side);
         repeatWindow = window;

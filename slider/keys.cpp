@@ -42,6 +42,7 @@ bool moveForKey(Slider* slider, int key) {
 void _wexoSliderSpecial(int key, int, int) {
     Slider* slider = _wexoCurrentSlider();
     if (slider == nullptr || slider->disabled) return;
+    _wexoTouchKnob(slider);
     const float before = slider->value;
     if (!moveForKey(slider, key)) return;
     _wexoRestartDrag(slider);

@@ -27,6 +27,8 @@ protected:
         wexo::repeatDirection = 0;
         wexo::repeatChain = 0;
         wexo::repeatWindow = 0;
+        wexo::editSlider = nullptr;
+        wexo::fineDrag = 0;
     }
 
     void TearDown() override {
