@@ -17,7 +17,7 @@ mode=$1 src=$2 build=$3 scratch=$4 libdir=$5 version=$6 soversion=$7
 prefix=$scratch/prefix
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=common.sh
+# shellcheck source-path=SCRIPTDIR source=common.sh
 . "$here/common.sh"
 trap stop_started EXIT
 

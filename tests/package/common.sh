@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Helpers shared by check.sh and deb.sh; sourced, not run. Every process
 # started through them is ended by its PID on exit (stop_started).
 
@@ -50,6 +51,7 @@ first_line_of() {
   for ((i = 0; i < 150; i++)); do
     # A line counts once its newline has arrived.
     if [ "$(wc -l <"$dir/out")" -ge 1 ]; then
+      # shellcheck disable=SC2034 # read by the callers
       FIRST_LINE=$(head -n1 "$dir/out")
       return 0
     fi

@@ -23,7 +23,7 @@ packages=(libwexo0 libwexo-dev tarsel)
 skip_code=77
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=common.sh
+# shellcheck source-path=SCRIPTDIR source=common.sh
 . "$here/common.sh"
 trap stop_started EXIT
 
@@ -178,10 +178,10 @@ build_debs() {
   mkdir -p "$out"
   local tree=$out/tarsel-$version
   copy_source "$tree"
-  # Both cores, or however many; the tests and the benchmark stay off (debian/rules).
-  local jobs
-  jobs=$(nproc)
-  if ! (cd "$tree" && DEB_BUILD_OPTIONS="parallel=$jobs nocheck" \
+  # All cores; the tests and the benchmark stay off (debian/rules).
+  local cores
+  cores=$(nproc)
+  if ! (cd "$tree" && DEB_BUILD_OPTIONS="parallel=$cores nocheck" \
     dpkg-buildpackage -us -uc -b >"$work/build.log" 2>&1); then
     tail -40 "$work/build.log" >&2
     fail "dpkg-buildpackage (log: $work/build.log)"
@@ -330,9 +330,9 @@ install_debs() {
   check_client "find_package(wexo CONFIG)" "$cm" "$triplet" "$cm/build/three_sliders"
 
   start_xvfb "$dir"
-  local want='We got a "reshape(600, 620)" event'
+  local first='We got a "reshape(600, 620)" event'
   first_line_of "$dir" /usr/bin/tarsel
-  [ "$FIRST_LINE" = "$want" ] || fail "/usr/bin/tarsel: first line '$FIRST_LINE', want '$want'"
+  [ "$FIRST_LINE" = "$first" ] || fail "/usr/bin/tarsel: first line '$FIRST_LINE', want '$first'"
   [ "$(realpath "$(mapped_library "$APP_PID" libwexo.so)")" = "$lib/libwexo.so.$version" ] ||
     fail "/usr/bin/tarsel mapped $(mapped_library "$APP_PID" libwexo.so)"
   stop_started
