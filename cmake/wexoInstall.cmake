@@ -26,7 +26,16 @@ install(FILES
 if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
   message(FATAL_ERROR "wexo.pc needs CMAKE_INSTALL_LIBDIR and CMAKE_INSTALL_INCLUDEDIR relative to the prefix")
 endif()
-file(RELATIVE_PATH WEXO_PC_TO_PREFIX /prefix/${WEXO_PC_DIR} /prefix)
-string(REGEX REPLACE "/$" "" WEXO_PC_TO_PREFIX "${WEXO_PC_TO_PREFIX}")
+# A system package wants its real prefix: pkg-config drops -I/usr/include and
+# -L of the system library directory only when spelled that way, and a sysroot
+# is put in front of absolute paths only.
+option(WEXO_PC_RELOCATABLE "wexo.pc finds the prefix from where it lies, not CMAKE_INSTALL_PREFIX" ON)
+if(WEXO_PC_RELOCATABLE)
+  file(RELATIVE_PATH WEXO_PC_TO_PREFIX /prefix/${WEXO_PC_DIR} /prefix)
+  string(REGEX REPLACE "/$" "" WEXO_PC_TO_PREFIX "${WEXO_PC_TO_PREFIX}")
+  set(WEXO_PC_PREFIX "\${pcfiledir}/${WEXO_PC_TO_PREFIX}")
+else()
+  set(WEXO_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wexo.pc.in ${CMAKE_CURRENT_BINARY_DIR}/wexo.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/wexo.pc DESTINATION ${WEXO_PC_DIR})

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev
   libx11-dev libxtst-dev libpng-dev xvfb
   clang libclang-rt-14-dev llvm-14 clang-format clang-tidy valgrind
+  debhelper lintian man-db
 )
 
 missing=()
