@@ -11,8 +11,6 @@
 
 namespace {
 
-using wexo::Slider;
-
 constexpr int kLength = 580;
 
 void plain(float value) { fake::note("plain", {value}); }
