@@ -119,10 +119,11 @@ void _wexoReport(Slider* slider, float before) {
     }
 }
 
-void _wexoDone(Slider* slider, float before) {
-    if (slider->value == before || slider->doneCallback == nullptr) return;
+bool _wexoDone(Slider* slider, float before) {
+    if (slider->value == before || slider->doneCallback == nullptr) return false;
     glutSetWindow(slider->parent);
     slider->doneCallback(slider->window, slider->value, slider->doneData);
+    return true;
 }
 
 void _wexoBeginEdit(Slider* slider) {
@@ -130,12 +131,12 @@ void _wexoBeginEdit(Slider* slider) {
     editStart = slider->value;
 }
 
-void _wexoEndEdit() {
+bool _wexoEndEdit() {
     Slider* slider = editSlider;
-    if (slider == nullptr) return;
+    if (slider == nullptr) return false;
     // Cleared first: the done callback may start or end edits of its own.
     editSlider = nullptr;
-    _wexoDone(slider, editStart);
+    return _wexoDone(slider, editStart);
 }
 
 }  // namespace wexo

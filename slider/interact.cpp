@@ -139,10 +139,13 @@ void _wexoSliderMouse(int button, int state, int x, int y) {
     repeatDirection = 0;
     const unsigned chain = newChain();
     const int window = slider->window;
-    _wexoEndEdit();
-    // The done callback may have destroyed the slider.
-    slider = _wexoSliderOfWindow(window);
-    if (slider == nullptr) return;
+    if (_wexoEndEdit()) {
+        // The done callback ran with the parent current, and may have
+        // destroyed the slider.
+        slider = _wexoSliderOfWindow(window);
+        if (slider == nullptr) return;
+        glutSetWindow(window);
+    }
     if (state != GLUT_DOWN) {
         slider->highlighted = 0;
         return;

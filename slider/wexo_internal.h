@@ -128,10 +128,12 @@ void _wexoReport(Slider* slider, float before);
 extern Slider* editSlider;
 extern float editStart;
 void _wexoBeginEdit(Slider* slider);
-// Ends the open edit, if any, calling the done callback with the parent current.
-void _wexoEndEdit();
-// Tells the done callback of a change since `before`, the parent current.
-void _wexoDone(Slider* slider, float before);
+// Ends the open edit, if any, calling the done callback with the parent
+// current; true if it did.
+bool _wexoEndEdit();
+// Tells the done callback of a change since `before`, the parent current;
+// true if it did.
+bool _wexoDone(Slider* slider, float before);
 // One page towards -1 or +1.
 void _wexoPageStep(Slider* slider, int direction);
 

@@ -235,6 +235,19 @@ TEST_F(Tune, DoneComesOnceAtTheReleaseAfterTheLastChange) {
     EXPECT_EQ(dones[0].window, parent);
 }
 
+// A second button's press ends the first edit; the done callback ran with the
+// parent current, yet the press redraws the slider, not the parent.
+TEST_F(Tune, APressAfterADoneStillRedrawsTheSlider) {
+    press(id, 1);
+    fake::clearRedisplays();
+    fake::clearCalls();
+    press(id, kLength - 1, GLUT_RIGHT_BUTTON);
+    ASSERT_EQ(fake::calls("done").size(), 1u);
+    EXPECT_EQ(fake::window(id).redisplays, 1);
+    EXPECT_EQ(fake::window(parent).redisplays, 0);
+    EXPECT_EQ(fake::calls("changed").back().window, parent);
+}
+
 TEST_F(Tune, DoneNeverComesForTheProgramsChangesOrAnEditThatChangedNothing) {
     wexoSetSliderValue(id, 0.2f);
     glutSetWindow(parent);
