@@ -626,6 +626,15 @@ void XSession::click(int button) {
     release(button);
 }
 
+void XSession::tap_key(unsigned long keysym) {
+    if (!have_xtest_) throw std::runtime_error("XTEST extension missing");
+    const KeyCode code = XKeysymToKeycode(dpy_, keysym);
+    if (code == 0) throw std::runtime_error("no key for keysym " + std::to_string(keysym));
+    XTestFakeKeyEvent(dpy_, code, True, CurrentTime);
+    XTestFakeKeyEvent(dpy_, code, False, CurrentTime);
+    XSync(dpy_, False);
+}
+
 Point XSession::pointer() const {
     Window r, c;
     int rx = 0, ry = 0, wx, wy;

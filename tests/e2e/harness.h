@@ -229,6 +229,9 @@ public:
     void press(int button);    // 1..5
     void release(int button);  // 1..5
     void click(int button);
+    // Presses and releases the key that types `keysym` (an X keysym, XK_*);
+    // keys go to the window under the pointer.
+    void tap_key(unsigned long keysym);
     Point pointer() const;
     bool button_down(int button) const;  // as the server sees it
 
