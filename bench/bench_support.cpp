@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
@@ -323,39 +322,9 @@ std::optional<int> knob_in_row(const e2e::Image& row) {
     return std::nullopt;
 }
 
-e2e::Image fast_grab(const e2e::XSession& x, const e2e::Rect& area) {
-    const e2e::Rect on = e2e::intersect(area, x.screen());
-    if (on != area || area.empty()) return x.grab(area);
-    XImage* xi = XGetImage(x.raw(), x.root(), area.x, area.y, static_cast<unsigned>(area.width),
-                           static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
-    if (!xi) throw std::runtime_error("XGetImage failed for " + e2e::to_string(area));
-    if (xi->bits_per_pixel != 32 || xi->byte_order != LSBFirst || xi->red_mask != 0xff0000 ||
-        xi->green_mask != 0xff00 || xi->blue_mask != 0xff) {
-        XDestroyImage(xi);
-        return x.grab(area);
-    }
-    e2e::Image out;
-    out.width = area.width;
-    out.height = area.height;
-    out.rgb.resize(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height) *
-                   3);
-    std::uint8_t* o = out.rgb.data();
-    for (int y = 0; y < area.height; ++y) {
-        const auto* px = reinterpret_cast<const std::uint8_t*>(xi->data) +
-                         static_cast<std::size_t>(y) * static_cast<std::size_t>(xi->bytes_per_line);
-        for (int i = 0; i < area.width; ++i, px += 4, o += 3) {
-            o[0] = px[2];
-            o[1] = px[1];
-            o[2] = px[0];
-        }
-    }
-    XDestroyImage(xi);
-    return out;
-}
-
 std::optional<int> knob_on_screen(const e2e::XSession& x, const e2e::Rect& slider) {
     const e2e::Image row =
-        fast_grab(x, e2e::Rect{slider.x, slider.y + slider.height / 2, slider.width, 1});
+        x.grab(e2e::Rect{slider.x, slider.y + slider.height / 2, slider.width, 1});
     return knob_in_row(row);
 }
 

@@ -142,11 +142,6 @@ inline constexpr int kKnobBefore = 20;
 // the trough's own bevel.
 std::optional<int> knob_in_row(const e2e::Image& row);
 
-// A screen grab like the harness's, converted straight from the server's
-// 32-bit pixels: the harness's per-pixel path takes tens of milliseconds for
-// a window, too slow to poll a start-up with. Other formats go the harness's way.
-e2e::Image fast_grab(const e2e::XSession& x, const e2e::Rect& area);
-
 // Grabs the middle row of `slider` (screen coordinates) and finds the knob.
 std::optional<int> knob_on_screen(const e2e::XSession& x, const e2e::Rect& slider);
 

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "bench_support.h"
-#include "session.h"
+#include "callgrind.h"
 
 using namespace bench;
 

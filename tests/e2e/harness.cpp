@@ -666,6 +666,39 @@ struct Channel {
 };
 }  // namespace
 
+namespace {
+
+// The common case, 8 bits a channel in a 32-bit little-endian pixel, byte by
+// byte: polling a start-up grabs a whole window every few milliseconds.
+bool is_plain_xrgb(const XImage* xi) {
+    return xi->bits_per_pixel == 32 && xi->byte_order == LSBFirst && xi->red_mask == 0xff0000 &&
+           xi->green_mask == 0xff00 && xi->blue_mask == 0xff;
+}
+
+void copy_xrgb(const XImage* xi, Image& out, int at_x, int at_y) {
+    for (int y = 0; y < xi->height; ++y) {
+        const auto* px = reinterpret_cast<const std::uint8_t*>(xi->data) +
+                         std::size_t(y) * std::size_t(xi->bytes_per_line);
+        std::uint8_t* o = &out.rgb[(std::size_t(at_y + y) * std::size_t(out.width) + at_x) * 3];
+        for (int x = 0; x < xi->width; ++x, px += 4, o += 3) {
+            o[0] = px[2];
+            o[1] = px[1];
+            o[2] = px[0];
+        }
+    }
+}
+
+void copy_any(XImage* xi, Image& out, int at_x, int at_y) {
+    Channel r(xi->red_mask), g(xi->green_mask), b(xi->blue_mask);
+    for (int y = 0; y < xi->height; ++y)
+        for (int x = 0; x < xi->width; ++x) {
+            const unsigned long px = XGetPixel(xi, x, y);
+            out.set(at_x + x, at_y + y, {r.get(px), g.get(px), b.get(px)});
+        }
+}
+
+}  // namespace
+
 Image XSession::grab(const Rect& area) const {
     Image out(std::max(area.width, 0), std::max(area.height, 0), kBlack);
     Rect on = intersect(area, screen());
@@ -673,23 +706,10 @@ Image XSession::grab(const Rect& area) const {
     XImage* xi = XGetImage(dpy_, root_, on.x, on.y, unsigned(on.width), unsigned(on.height),
                            AllPlanes, ZPixmap);
     if (!xi) throw std::runtime_error("XGetImage failed for " + to_string(on));
-    Channel r(xi->red_mask), g(xi->green_mask), b(xi->blue_mask);
-    const bool fast = xi->bits_per_pixel == 32 && xi->byte_order == LSBFirst &&
-                      std::endian::native == std::endian::little;
-    for (int y = 0; y < on.height; ++y) {
-        const char* row = xi->data + std::size_t(y) * xi->bytes_per_line;
-        for (int x = 0; x < on.width; ++x) {
-            unsigned long px;
-            if (fast) {
-                std::uint32_t v;
-                std::memcpy(&v, row + std::size_t(x) * 4, 4);
-                px = v;
-            } else {
-                px = XGetPixel(xi, x, y);
-            }
-            out.set(on.x - area.x + x, on.y - area.y + y, {r.get(px), g.get(px), b.get(px)});
-        }
-    }
+    if (is_plain_xrgb(xi))
+        copy_xrgb(xi, out, on.x - area.x, on.y - area.y);
+    else
+        copy_any(xi, out, on.x - area.x, on.y - area.y);
     XDestroyImage(xi);
     return out;
 }

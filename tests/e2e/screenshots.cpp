@@ -12,15 +12,6 @@ namespace {
 
 using namespace e2e;
 
-// The scene is up and the slider drawn: its middle row is mostly lit (an
-// undrawn window reads back black).
-bool drawn(const Image& img) {
-    if (!panel_corners_white(img) || !every_panel_has_lines(img)) return false;
-    const Rect strip = slider_rect(img.width);
-    const Rect middle{strip.x, shots::kStripMiddle, strip.width, 1};
-    return img.count(middle, [](Rgb c) { return !(c == kBlack); }) * 2 > strip.width;
-}
-
 int fail(const std::string& why, Process& app) {
     std::cerr << "tarsel-screenshots: " << why << "\n" << app.report() << "\n";
     return 1;
@@ -58,14 +49,12 @@ int main(int argc, char** argv) {
                                                         shot.until_line, 4 * kSettleTimeout))
                 return fail(std::string("no line '") + shot.until_line + "'", app);
             // Each picture differs from the one before, so wait for the new frame.
-            auto img = shots::settled(
-                x, *main_window,
-                [&](const Image& i) { return drawn(i) && !(before && i == *before); },
-                kSettleTimeout);
-            if (!img) return fail(std::string("no settled frame for ") + shot.file, app);
-            save_png(*img, dir + "/" + shot.file);
+            auto img =
+                shots::picture(x, *main_window, before ? &*before : nullptr, 4 * kSettleTimeout);
+            if (!img) return fail(std::string("no picture for ") + shot.file + ": " + img.why, app);
+            save_png(img.image, dir + "/" + shot.file);
             std::cerr << "tarsel-screenshots: saved " << dir << "/" << shot.file << "\n";
-            before = std::move(img);
+            before = std::move(img.image);
         }
         return 0;
     } catch (const std::exception& e) {

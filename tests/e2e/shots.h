@@ -3,12 +3,11 @@
 // shared by the generator that saves them and the test that keeps them true.
 #pragma once
 
-#include <functional>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "harness.h"
+#include "tarsel_fixture.h"
+#include "whole_frame.h"
 
 namespace e2e::shots {
 
@@ -39,28 +38,17 @@ inline bool hold_until(XSession& x, Process& app, const Rect& slider_on_screen, 
     return seen;
 }
 
-// Grabs the window until `ready` holds for two grabs in a row that agree, so
-// that a frame still on its way is never taken.
-inline std::optional<Image> settled(XSession& x, WindowId w,
-                                    const std::function<bool(const Image&)>& ready,
-                                    Millis timeout) {
-    std::optional<Image> previous;
-    std::optional<Image> agreed;
-    poll_until(
-        [&] {
-            auto img = x.grab(w);
-            if (!img || !ready(*img)) {
-                previous.reset();
-                return false;
-            }
-            if (previous && *previous == *img)
-                agreed = std::move(img);
-            else
-                previous = std::move(img);
-            return agreed.has_value();
-        },
-        timeout, Millis(120));
-    return agreed;
+// The picture to save, or to compare with the saved one: every window drawn
+// and still (the same readiness as the headless demo's), the scene's panels
+// up, and, after a hold, no longer the picture `before` it.
+inline WholeFrame picture(const XSession& x, WindowId w, const Image* before, Millis timeout) {
+    WholeFrameWait how;
+    how.ready = [before](const Image& img) {
+        return panel_corners_white(img) && every_panel_has_lines(img) &&
+               !(before && img == *before);
+    };
+    how.timeout = timeout;
+    return wait_for_whole_frame(x, w, how);
 }
 
 }  // namespace e2e::shots

@@ -206,9 +206,15 @@ class Screenshot : public DemoDrawing, public ::testing::WithParamInterface<Shot
 
 TEST_P(Screenshot, IsWhatTheProgramDrawsThere) {
     const ShotCase& c = GetParam();
+    // Taken as the generator takes it: each picture once the one before it
+    // has been replaced.
+    std::optional<Image> before;
     if (c.shot.hold_at >= 0) {
         // Held from where start-up leaves the knob.
         ASSERT_TRUE(sliderShows(horizontal(kLength, kThickness, kStartKnob)));
+        const WholeFrame startup = shots::picture(*x_, main_, nullptr, 4 * kSettleTimeout);
+        ASSERT_TRUE(startup) << startup.why;
+        before = startup.image;
         ASSERT_TRUE(shots::hold_until(*x_, *app_, strip_, c.shot.hold_at, c.shot.until_line,
                                       4 * kSettleTimeout))
             << app_->report();
@@ -216,11 +222,13 @@ TEST_P(Screenshot, IsWhatTheProgramDrawsThere) {
     EXPECT_TRUE(sliderShows(horizontal(kLength, kThickness, c.knob)));
 
     const Image want = load_png(std::string(TARSEL_DOCS_DIR) + "/" + c.shot.file);
-    auto shot =
-        wait_for_window_image([&](const Image& img) { return difference(img, want).empty(); });
-    EXPECT_TRUE(shot) << "docs/" << c.shot.file
-                      << " is out of date: " << difference(shot.image, want)
-                      << "\nregenerate it with: cmake --build BUILD --target screenshots";
+    const WholeFrame got =
+        shots::picture(*x_, main_, before ? &*before : nullptr, 4 * kSettleTimeout);
+    last_ = got.image;
+    ASSERT_TRUE(got) << got.why;
+    EXPECT_TRUE(difference(got.image, want).empty())
+        << "docs/" << c.shot.file << " is out of date: " << difference(got.image, want)
+        << "\nregenerate it with: cmake --build BUILD --target screenshots";
 }
 
 INSTANTIATE_TEST_SUITE_P(Docs, Screenshot,

@@ -15,7 +15,6 @@ namespace {
 // The demo slider: 580 long, its knob at 288 (value 0.5) after the first layout pass.
 constexpr int kLength = 580;
 constexpr int kStartKnob = 288;
-constexpr int kHighKnob = kLength - kKnobHighMargin;
 constexpr int kMiddle = kSliderMiddle;
 
 float valueOf(int knob) { return valueAt(knob, kLength); }
@@ -219,13 +218,28 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SliderInteraction, ReleaseStopsTheRepeat) {
     pointAt(kStartKnob + 150);
     x_->press(1);
-    ASSERT_TRUE(app_->wait_for_line(sliderLineAt(paged(paged(kStartKnob, 1), 1)), kSettleTimeout))
-        << app_->report();
+    int knob = paged(paged(kStartKnob, 1), 1);
+    ASSERT_TRUE(app_->wait_for_line(sliderLineAt(knob), kSettleTimeout)) << app_->report();
     x_->release(1);
-    const std::size_t atRelease = settledSliderLines(200ms).size();
-    // At most a firing or two already due when the release came.
-    EXPECT_EQ(settledSliderLines(1000ms).size(), atRelease);
-    EXPECT_NE(sliderLines().back(), sliderLineAt(kHighKnob)) << "went on to the end";
+    // A click at the low end reaches the program after the release, so its
+    // line, one page back from wherever the repeat had got to, marks where
+    // the release was taken; the repeat's lines before it go one page on.
+    pointAt(1);
+    x_->press(1);
+    x_->release(1);
+    for (bool marked = false; !marked;) {
+        auto line = app_->read_line(kSettleTimeout);
+        ASSERT_TRUE(line) << "no line for the click after the release\n" << app_->report();
+        if (!isSliderLine(*line)) continue;
+        marked = *line == sliderLineAt(paged(knob, -1));
+        if (!marked)
+            ASSERT_EQ(*line, sliderLineAt(paged(knob, 1)))
+                << "neither the repeat's next page nor the click's page back";
+        knob = paged(knob, marked ? -1 : 1);
+    }
+    // Longer than the 500 ms before a first repeat: neither press repeats.
+    const std::size_t atClick = sliderLines().size();
+    EXPECT_EQ(settledSliderLines(1000ms).size(), atClick) << app_->report();
 }
 
 // ---- pixels -------------------------------------------------------------

@@ -335,6 +335,16 @@ protected:
         }
     }
 
+    // After a press beside the knob: its page's line and the first repeat's
+    // arrive, so the repeat is under way.
+    ::testing::AssertionResult repeatRuns() {
+        for (const char* which : {"the press's line", "the first repeat's line"})
+            if (!app_->nextLine(kSettleTimeout))
+                return ::testing::AssertionFailure()
+                       << "no " << which << " within " << kSettleTimeout.count() << " ms";
+        return ::testing::AssertionSuccess();
+    }
+
     // A quick press and release beside the knob, well inside 500 ms.
     std::vector<std::string> click_at(int p) {
         const Point at = on_slider(p);
@@ -456,8 +466,7 @@ TEST_F(Storm, LeavesTheProgramAliveExactAndNoBigger) {
     x_->move_pointer(at.x, at.y);
     const std::size_t before = app_->bytes().size();
     x_->press(1);
-    std::this_thread::sleep_for(640ms);
-    app_->pump(0ms);
+    ASSERT_TRUE(repeatRuns()) << app_->report();
     ASSERT_EQ(kill(app_->pid(), SIGTERM), 0);
     const auto status = app_->waitExit(kSettleTimeout);
     app_->readToEnd(kSettleTimeout);
@@ -524,7 +533,7 @@ TEST_P(Closed, EndsTheProgramWithWholeLines) {
         const Point at = on_slider(kLength - 1);
         x_->move_pointer(at.x, at.y);
         x_->press(1);
-        std::this_thread::sleep_for(600ms);
+        ASSERT_TRUE(repeatRuns()) << app_->report();
     } else {
         app_->linesUntilQuiet(300ms);
     }

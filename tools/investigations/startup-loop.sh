@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Starts tarsel many times under Xvfb to catch rare start-up failures.
 #
-#   scripts/startup-loop.sh [options] [-- PROGRAM-ARGS...]
+#   tools/investigations/startup-loop.sh [options] [-- PROGRAM-ARGS...]
 #
 #   -n RUNS     starts in all (default 300)
 #   -j JOBS     starts at once (default 1); more adds load and overlap
@@ -36,7 +36,7 @@
 # every run passed, 1 otherwise, 2 on bad usage.
 set -uo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 runs=300
 jobs_max=1
 mode=instant

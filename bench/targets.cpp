@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: MIT
+#include "targets.h"
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+
+#include "figures.h"
+
+namespace bench {
+
+namespace {
+
+class Verdicts {
+public:
+    void add(std::string target, std::string measured, bool pass) {
+        list.push_back({std::move(target), std::move(measured), pass});
+    }
+    void not_measured(const std::string& target) { add(target, "not measured", false); }
+
+    std::vector<Verdict> list;
+};
+
+void idle_target(Verdicts& v, const std::vector<RoundResult>& t, const Settings& s) {
+    std::uint64_t redraws = 0, timers = 0;
+    double cpu = 0;
+    for (const auto& r : t) {
+        redraws = std::max(redraws, r.idle_counts.scene_swaps + r.idle_counts.slider_swaps);
+        timers = std::max(timers, r.idle_counts.timers_fired);
+        cpu = std::max(cpu, r.idle_cpu_sched_ms);
+    }
+    const std::string target =
+        "idle " + number(s.idle_s, 0) + " s: 0 redraws, 0 timer firings, CPU < 1 ms (worst round)";
+    if (t.empty()) {
+        v.not_measured(target);
+        return;
+    }
+    v.add(target,
+          std::to_string(redraws) + " redraws, " + std::to_string(timers) + " timer firings, " +
+              number(cpu, 3) + " ms",
+          redraws == 0 && timers == 0 && cpu < 1.0);
+}
+
+struct RedrawFindings {
+    double worst_scene = 0, worst_slider = 0;  // redraws per event
+    bool coalesced = true;
+};
+
+void add_drag(RedrawFindings& f, const RoundResult& r, const DragResult& d) {
+    // The press redraws too.
+    const auto events = static_cast<std::uint64_t>(std::max(d.reached, 0)) + 1;
+    f.worst_scene = std::max(
+        f.worst_scene, static_cast<double>(d.counts.scene_swaps) / static_cast<double>(events));
+    f.worst_slider = std::max(
+        f.worst_slider, static_cast<double>(d.counts.slider_swaps) / static_cast<double>(events));
+    // Events faster than the two frames they ask for must share frames.
+    const double interval = d.send_ms / std::max(d.sent, 1);
+    const double frames = program_frame(r);
+    if (frames > 0 && interval < frames &&
+        (d.counts.scene_swaps >= events || d.counts.slider_swaps >= events))
+        f.coalesced = false;
+}
+
+void add_hover(RedrawFindings& f, const RoundResult& r) {
+    if (r.hover_moves <= 0) return;
+    f.worst_slider =
+        std::max(f.worst_slider, static_cast<double>(r.hover_counts.slider_swaps) / r.hover_moves);
+    f.worst_scene =
+        std::max(f.worst_scene, static_cast<double>(r.hover_counts.scene_swaps) / r.hover_moves);
+}
+
+void redraw_target(Verdicts& v, const std::vector<RoundResult>& t) {
+    RedrawFindings f;
+    for (const auto& r : t) {
+        add_drag(f, r, r.flood);
+        add_drag(f, r, r.paced);
+        add_hover(f, r);
+    }
+    const bool within = !t.empty() && f.worst_scene <= 1.0 && f.worst_slider <= 1.0;
+    v.add(
+        "at most 1 scene and 1 slider redraw per event (drags, hover); fewer when events come "
+        "faster than frames",
+        "worst " + number(f.worst_scene, 3) + " scene, " + number(f.worst_slider, 3) +
+            " slider redraws per event; " + (f.coalesced ? "coalesced" : "NOT coalesced"),
+        within && f.coalesced);
+}
+
+void latency_targets(Verdicts& v, const std::vector<RoundResult>& t) {
+    const auto line = median_of(pooled(t, &RoundResult::click_line_ms));
+    const auto screen = median_of(pooled(t, &RoundResult::click_screen_ms));
+    const auto frame = median(t, [](const RoundResult& r) { return positive(program_frame(r)); });
+    if (line) {
+        v.add("click → report line, median < 5 ms", number(*line, 2) + " ms", *line < 5.0);
+    } else {
+        v.not_measured("click → report line, median < 5 ms");
+    }
+    if (screen && frame) {
+        v.add(
+            "click → knob on the screen, median < 2 frames (a frame: one scene and one slider "
+            "redraw)",
+            number(*screen, 2) + " ms vs 2 × " + number(*frame, 2) + " ms", *screen < 2 * *frame);
+    } else {
+        v.not_measured("click → knob on the screen < 2 frames");
+    }
+    const auto paced_screen =
+        median(t, [](const RoundResult& r) { return positive(r.paced.screen_after_ms); });
+    if (paced_screen && frame) {
+        v.add(
+            "(extra) paced drag: last position on the screen, median < 2 frames after the last "
+            "motion",
+            number(*paced_screen, 2) + " ms vs 2 × " + number(*frame, 2) + " ms",
+            *paced_screen < 2 * *frame);
+    }
+}
+
+void compare(Verdicts& v, const std::string& what, std::optional<double> ours,
+             std::optional<double> theirs, double slack, int decimals, const std::string& unit) {
+    const std::string target = what + " no worse than the plain program (≤ max(+10 %, +" +
+                               number(slack, decimals) + " " + unit + "))";
+    if (!ours || !theirs) {
+        v.not_measured(target);
+        return;
+    }
+    v.add(target, number(*ours, decimals) + " vs " + number(*theirs, decimals) + " " + unit,
+          no_worse(*ours, *theirs, slack));
+}
+
+void comparison_targets(Verdicts& v, const std::vector<RoundResult>& t,
+                        const std::vector<RoundResult>& p) {
+    compare(v, "start-up, median", median_of(pooled(t, &RoundResult::startup_ms)),
+            median_of(pooled(p, &RoundResult::startup_ms)), 5, 1, "ms");
+    const Pick paced_cpu = [](const RoundResult& r) {
+        return per(r.paced.cpu_sched_ms, r.paced.reached);
+    };
+    const Pick flood_cpu = [](const RoundResult& r) {
+        return per(r.flood.cpu_sched_ms, r.flood.reached);
+    };
+    compare(v, "CPU per drag motion, paced drag, median", median(t, paced_cpu),
+            median(p, paced_cpu), 0.05, 3, "ms");
+    compare(v, "CPU per drag motion, fast drag, median", median(t, flood_cpu), median(p, flood_cpu),
+            0.05, 3, "ms");
+    compare(v, "click → report line, median", median_of(pooled(t, &RoundResult::click_line_ms)),
+            median_of(pooled(p, &RoundResult::click_line_ms)), 0.2, 2, "ms");
+}
+
+// The worst round's growth of VmRSS from `from` to `to`; nullopt if none has both.
+std::optional<long> worst_growth(const std::vector<RoundResult>& t, ProcSample RoundResult::*from,
+                                 ProcSample RoundResult::*to) {
+    long growth = LONG_MIN;
+    for (const auto& r : t)
+        if ((r.*from).rss_kb > 0 && (r.*to).rss_kb > 0)
+            growth = std::max(growth, (r.*to).rss_kb - (r.*from).rss_kb);
+    return growth == LONG_MIN ? std::nullopt : std::optional<long>(growth);
+}
+
+void memory_targets(Verdicts& v, const std::vector<RoundResult>& t) {
+    if (auto g = worst_growth(t, &RoundResult::mem_start, &RoundResult::mem_drag)) {
+        v.add("VmRSS: no growth from after start-up to after the drag (worst round)",
+              std::to_string(*g) + " kB", *g <= 0);
+    } else {
+        v.not_measured("VmRSS: no growth from after start-up to after the drag");
+    }
+    if (auto g = worst_growth(t, &RoundResult::mem_second_drag, &RoundResult::mem_repeat)) {
+        v.add("(extra) VmRSS: no growth over a repeated paced drag, once warm (worst round)",
+              std::to_string(*g) + " kB", *g <= 0);
+    }
+}
+
+}  // namespace
+
+bool no_worse(double ours, double theirs, double slack) {
+    return ours <= std::max(theirs * 1.10, theirs + slack);
+}
+
+std::vector<Verdict> verdicts(const std::vector<RoundResult>& t, const std::vector<RoundResult>& p,
+                              const Settings& s) {
+    Verdicts v;
+    idle_target(v, t, s);
+    redraw_target(v, t);
+    latency_targets(v, t);
+    comparison_targets(v, t, p);
+    memory_targets(v, t);
+    return v.list;
+}
+
+}  // namespace bench

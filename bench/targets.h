@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// The targets tarsel is held to, each checked against the rounds and shown
+// as PASS or MISS; they never fail the run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "rounds.h"
+
+namespace bench {
+
+struct Verdict {
+    std::string target, measured;
+    bool pass;
+};
+
+// "No worse": within 10 % of the plain program's median, or within `slack`
+// of it, whichever is looser, so that noise on small figures does not decide.
+bool no_worse(double ours, double theirs, double slack);
+
+// tarsel's rounds `t` against the plain program's `p`.
+std::vector<Verdict> verdicts(const std::vector<RoundResult>& t, const std::vector<RoundResult>& p,
+                              const Settings& s);
+
+}  // namespace bench
