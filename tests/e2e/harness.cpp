@@ -635,6 +635,18 @@ void XSession::tap_key(unsigned long keysym) {
     XSync(dpy_, False);
 }
 
+static void fake_key(Display* dpy, bool have_xtest, unsigned long keysym, bool down) {
+    if (!have_xtest) throw std::runtime_error("XTEST extension missing");
+    const KeyCode code = XKeysymToKeycode(dpy, keysym);
+    if (code == 0) throw std::runtime_error("no key for keysym " + std::to_string(keysym));
+    XTestFakeKeyEvent(dpy, code, down ? True : False, CurrentTime);
+    XSync(dpy, False);
+}
+
+void XSession::press_key(unsigned long keysym) { fake_key(dpy_, have_xtest_, keysym, true); }
+
+void XSession::release_key(unsigned long keysym) { fake_key(dpy_, have_xtest_, keysym, false); }
+
 Point XSession::pointer() const {
     Window r, c;
     int rx = 0, ry = 0, wx, wy;

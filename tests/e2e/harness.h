@@ -232,6 +232,10 @@ public:
     // Presses and releases the key that types `keysym` (an X keysym, XK_*);
     // keys go to the window under the pointer.
     void tap_key(unsigned long keysym);
+    // Holds down or lets go of the key for `keysym`, as for a modifier held
+    // over other input.
+    void press_key(unsigned long keysym);
+    void release_key(unsigned long keysym);
     Point pointer() const;
     bool button_down(int button) const;  // as the server sees it
 
