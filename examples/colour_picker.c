@@ -1,14 +1,20 @@
 /* SPDX-License-Identifier: MIT */
 /* A colour picker on wexo: three horizontal sliders, red, green and blue,
- * above a swatch of the colour they make. The three share one callback: its
- * data is the table of channels and the slider it is told of picks the row.
- * With the pointer over a slider, the arrow keys, Page Up, Page Down, Home
- * and End move it; `r` over the swatch sets all three back to the start.
+ * above a swatch of the colour they make. Each slider has 256 positions, one
+ * for each byte of its channel. The three share one callback: its data is
+ * the table of channels and the slider it is told of picks the row.
  *
- * Every change is printed on a line of its own, values as %f:
+ * With the pointer over a slider, the arrow keys, Page Up, Page Down, Home,
+ * End and the wheel move it, and Shift held at the press on a knob drags it
+ * finely. Over the swatch, `r` sets all three back to the start and `l`
+ * locks the colour (the sliders grey out and ignore input) or unlocks it.
+ *
+ * Each line is printed as it happens:
  *   reshape WIDTH HEIGHT    the window got a new size
- *   red VALUE               a slider moved (likewise green, blue)
+ *   red VALUE               a slider moved, VALUE as %f (likewise green, blue)
+ *   colour R G B            an edit ended: the colour chosen, 0 to 255 each
  *   reset                   `r` put all three back
+ *   locked, unlocked        `l` locked or unlocked the sliders
  */
 #include <stdio.h>
 
@@ -16,21 +22,29 @@
 
 #include "wexo.h"
 
+enum { kLastByte = 255 };
+
 struct channel {
     const char* name;
-    float start;
+    int start; /* a byte, so that the start lies on a position */
     float value;
     int slider;
 };
 
 static struct channel channels[3] = {
-    {"red", 0.8f, 0.8f, 0}, {"green", 0.5f, 0.5f, 0}, {"blue", 0.2f, 0.2f, 0}};
+    {"red", 204, 0.0f, 0}, {"green", 128, 0.0f, 0}, {"blue", 51, 0.0f, 0}};
 
 /* The sliders' strip across the top; the swatch fills the rest. */
 enum { kMargin = 10, kSliderHeight = 20, kSliderGap = 10, kStripHeight = 100 };
 
 static int windowWidth;
 static int windowHeight;
+static int locked;
+
+/* The value of position `byte`, as the slider computes it. */
+static float valueOfByte(int byte) { return (float)((double)byte / kLastByte); }
+
+static int byteOfValue(float value) { return (int)(value * kLastByte + 0.5f); }
 
 static void display(void) {
     glClear(GL_COLOR_BUFFER_BIT);
@@ -55,35 +69,76 @@ static void reshape(int width, int height) {
     glutPostRedisplay();
 }
 
-static void changed(int slider, float value, void* data) {
-    struct channel* table = data;
+static struct channel* channelOf(struct channel* table, int slider) {
     int i;
-    for (i = 0; i < 3; i++) {
-        if (table[i].slider != slider) continue;
-        table[i].value = value;
-        printf("%s %f\n", table[i].name, (double)value);
-    }
+    for (i = 0; i < 3; i++)
+        if (table[i].slider == slider) return &table[i];
+    return NULL;
+}
+
+static void changed(int slider, float value, void* data) {
+    struct channel* c = channelOf(data, slider);
+    if (c == NULL) return;
+    c->value = value;
+    printf("%s %f\n", c->name, (double)value);
     /* The callback runs with the main window current. */
     glutPostRedisplay();
 }
 
-static void keyboard(unsigned char key, int x, int y) {
+/* Once an edit is over: where a slow recomputation or an undo step would go. */
+static void done(int slider, float value, void* data) {
+    struct channel* table = data;
+    struct channel* c = channelOf(table, slider);
+    if (c == NULL) return;
+    c->value = value;
+    printf("colour %d %d %d\n", byteOfValue(table[0].value), byteOfValue(table[1].value),
+           byteOfValue(table[2].value));
+}
+
+static void reset(void) {
     int i;
-    (void)x;
-    (void)y;
-    if (key != 'r') return;
     for (i = 0; i < 3; i++) {
         /* Moves the knob without calling back. */
-        wexoSetSliderValue(channels[i].slider, channels[i].start);
-        channels[i].value = channels[i].start;
+        channels[i].value = valueOfByte(channels[i].start);
+        wexoSetSliderValue(channels[i].slider, channels[i].value);
     }
     printf("reset\n");
     glutPostRedisplay();
 }
 
+static void toggleLock(void) {
+    int i;
+    locked = !locked;
+    for (i = 0; i < 3; i++) wexoSetSliderEnabled(channels[i].slider, !locked);
+    printf(locked ? "locked\n" : "unlocked\n");
+}
+
+static void keyboard(unsigned char key, int x, int y) {
+    (void)x;
+    (void)y;
+    if (key == 'r') reset();
+    if (key == 'l') toggleLock();
+}
+
+static void addSliders(int window) {
+    int i;
+    for (i = 0; i < 3; i++) {
+        /* Across the window, 10 px clear of either side. */
+        const int y = kMargin + i * (kSliderHeight + kSliderGap);
+        const int id = wexoHorizontalSlider(window, kMargin, y, -kMargin, kSliderHeight,
+                                            valueOfByte(channels[i].start), NULL);
+        channels[i].slider = id;
+        channels[i].value = valueOfByte(channels[i].start);
+        wexoSetSliderSteps(id, kLastByte + 1);
+        wexoSetSliderCallback(id, changed, channels);
+        wexoSetSliderDoneCallback(id, done, channels);
+        wexoSetSliderKeys(id, 1);
+        wexoSetSliderWheel(id, 1);
+    }
+}
+
 int main(int argc, char** argv) {
     int window;
-    int i;
     /* Each line reaches a pipe as it happens. */
     setvbuf(stdout, NULL, _IOLBF, 0);
     glutInit(&argc, argv);
@@ -94,14 +149,7 @@ int main(int argc, char** argv) {
     glutReshapeFunc(reshape);
     glutKeyboardFunc(keyboard);
     glClearColor(0.3f, 0.3f, 0.3f, 1);
-    for (i = 0; i < 3; i++) {
-        /* Across the window, 10 px clear of either side. */
-        const int y = kMargin + i * (kSliderHeight + kSliderGap);
-        channels[i].slider = wexoHorizontalSlider(window, kMargin, y, -kMargin, kSliderHeight,
-                                                  channels[i].start, NULL);
-        wexoSetSliderCallback(channels[i].slider, changed, channels);
-        wexoSetSliderKeys(channels[i].slider, 1);
-    }
+    addSliders(window);
     glutMainLoop();
     return 0;
 }
