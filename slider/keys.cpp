@@ -42,9 +42,14 @@ bool moveForKey(Slider* slider, int key) {
 void _wexoSliderSpecial(int key, int, int) {
     Slider* slider = _wexoCurrentSlider();
     if (slider == nullptr || slider->disabled) return;
+    const float held = slider->value;
     _wexoTouchKnob(slider);
     const float before = slider->value;
-    if (!moveForKey(slider, key)) return;
+    // A key the slider does not use leaves its value as the client knows it.
+    if (!moveForKey(slider, key)) {
+        slider->value = held;
+        return;
+    }
     _wexoRestartDrag(slider);
     glutPostRedisplay();
     const int window = slider->window;
