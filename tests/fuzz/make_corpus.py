@@ -4,20 +4,26 @@
 
 Each seed is a short script in the target's byte code (see run() in
 fuzz_events.cpp) that reaches one kind of behaviour, so that fuzzing starts
-from presses, drags, repeats and reshapes instead of from nothing. Run it
-again after changing the byte code, and commit the result.
+from presses, drags, repeats, keys, reshapes and the program's own calls
+instead of from nothing. Run it again after changing the byte code, and
+commit the result.
 
-Windows are named by their place in the target's list: 0 the main window,
-1 the demo's slider, then parents and sliders in the order they were made.
+Windows for deliveries are named by their place in the target's list: the
+top-level windows first (0 the main window, then parents in the order they
+were made), then the live sliders in the order they were made (the demo's
+slider first). Ids for the program's calls go through ident().
 """
 import os
 import struct
 import sys
 
-# Opcodes, as run() takes them modulo 14.
-CREATE, PARENT, LAYOUT, APP_RESHAPE, PARENT_RESHAPE = 0, 1, 2, 3, 4
+# Opcodes, as run() takes them modulo 24.
+CREATE, PARENT, LAYOUT, RESHAPE = 0, 1, 2, 3
 MOUSE, MOTION, HOVER, ADVANCE, DISPLAY, APP_CLIENT, WINDOW = 5, 7, 9, 10, 11, 12, 13
+LAYOUT_NAMED, SET, DESTROY, GLUT_DESTROY, KEYS, KEY, CALLBACK, TUNE = 14, 15, 16, 17, 18, 19, 21, 22
 DOWN, UP = 0, 1
+# GLUT's special keys, by their place in the target's table.
+LEFT, RIGHT, KUP, KDOWN, PAGE_UP, PAGE_DOWN, HOME, END, F1 = range(9)
 
 
 def coord(v):
@@ -59,8 +65,10 @@ def at_reach(index, across=10):
     return bytes([3, across, index])
 
 
-def mouse(window, button, state, where):
-    return bytes([MOUSE, window, 1, button, 1, state]) + where
+def mouse(window, button, state, where, shift=False):
+    """Button 0..4; with Shift held when asked."""
+    b = (130, 131, 132, 133, 129)[button] if shift else (5, 1, 2, 3, 4)[button]
+    return bytes([MOUSE, window, b, 1, state]) + where
 
 
 def motion(window, where):
@@ -75,20 +83,40 @@ def advance(n):
     return bytes([ADVANCE]) + ms(n)
 
 
+def reshape(index, w, h):
+    """The top-level window `index` (0 the main one) through its reshape handler."""
+    return bytes([RESHAPE, index]) + struct.pack("<HH", w, h)
+
+
 def app_reshape(w, h):
-    return bytes([APP_RESHAPE]) + struct.pack("<HH", w, h)
+    return reshape(0, w, h)
 
 
-def layout(w, h):
-    return bytes([LAYOUT]) + coord(w) + coord(h)
+def layout(window, w, h):
+    """wexoReshape with `window` current."""
+    return bytes([LAYOUT, window]) + coord(w) + coord(h)
+
+
+def ident(kind, n=0):
+    """An id for the program's calls: a live slider by its place, a parent,
+    a destroyed window, one past the newest window, or any number."""
+    if kind == "slider":
+        return bytes([4 + 8 * n])
+    if kind == "parent":
+        return bytes([2 + 8 * n])
+    if kind == "dead":
+        return bytes([0 + 8 * n])
+    if kind == "next":
+        return bytes([1 + 8 * (8 + n)])
+    return bytes([3]) + coord(n)
+
+
+def layout_named(parent, current, w, h):
+    return bytes([LAYOUT_NAMED]) + parent + current + coord(w) + coord(h)
 
 
 def parent(w, h):
     return bytes([PARENT]) + coord(w) + coord(h)
-
-
-def parent_reshape(index, w, h):
-    return bytes([PARENT_RESHAPE, index]) + coord(w) + coord(h)
 
 
 def create(vertical, parent_index, x, y, w, h, v, client=True):
@@ -99,6 +127,49 @@ def create(vertical, parent_index, x, y, w, h, v, client=True):
 def display(window):
     return bytes([DISPLAY, window])
 
+
+def set_value(which, v):
+    return bytes([SET]) + which + value(v)
+
+
+def destroy(which):
+    return bytes([DESTROY]) + which
+
+
+def glut_destroy(window):
+    return bytes([GLUT_DESTROY, window])
+
+
+def keys(which, on=True):
+    return bytes([KEYS]) + which + bytes([1 if on else 0])
+
+
+def key(window, k, where):
+    return bytes([KEY, window, k]) + where
+
+
+def callback(which, done=False, none=False):
+    return bytes([CALLBACK]) + which + bytes([(1 if done else 0) | (2 if none else 0)])
+
+
+def steps(which, index):
+    """Steps by their place in the target's table: 0, 1, 2, 3, 5, 11, 101, -1, ..."""
+    return bytes([TUNE, 0]) + which + bytes([index])
+
+
+def enable(which, on):
+    return bytes([TUNE, 1]) + which + bytes([1 if on else 0])
+
+
+def wheel(which, on):
+    return bytes([TUNE, 2]) + which + bytes([1 if on else 0])
+
+
+def read(which):
+    return bytes([TUNE, 3]) + which
+
+
+NAN, INF = float("nan"), float("inf")
 
 SEEDS = {
     # Press beside the knob, hold through the first repeat and on to the end,
@@ -132,7 +203,7 @@ SEEDS = {
     # second parent that is then resized before and after a layout pass.
     "vertical-in-a-parent": parent(300, 400) + create(True, 0x01, 5, 10, 20, -10, 0.25) +
     mouse(3, 0, DOWN, at_end(True)) + advance(540) + mouse(3, 0, UP, at_end(True)) +
-    parent_reshape(1, 300, 200) + hover(3, at_knob(0)) + layout(300, 200) +
+    reshape(1, 300, 200) + hover(3, at_knob(0)) + layout(1, 300, 200) +
     mouse(3, 0, DOWN, at_knob(0)) + motion(3, at_knob(-12)) + motion(3, at_knob(-30)) +
     mouse(3, 0, UP, at_knob(0)) +
     hover(3, at_knob(5)) + display(3),
@@ -142,7 +213,7 @@ SEEDS = {
     create(True, 0x00, -40, 30, 20, -1, -1.0, client=False) +
     bytes([CREATE, 0, 0]) + coord(0) + coord(50) + coord(40000) + coord(0) +
     bytes([0, 0]) + bytes([1, 1]) +
-    layout(-32768, 0) + layout(2**31 - 1, -(2**31)) + layout(600, 620) +
+    layout(0, -32768, 0) + layout(0, 2**31 - 1, -(2**31)) + layout(0, 600, 620) +
     mouse(2, 4, DOWN, at_end(True)) + mouse(2, 4, UP, at_end(True)) +
     mouse(3, 0, DOWN, absolute(10, -(2**31))) + mouse(3, 0, UP, absolute(10, 2**31 - 1)) +
     display(2) + display(3) + display(4),
@@ -153,6 +224,55 @@ SEEDS = {
     mouse(2, 0, DOWN, at_knob(0)) + motion(0, at_knob(8)) + mouse(2, 0, UP, at_knob(8)) +
     app_reshape(300, 300) + bytes([APP_CLIENT]) + struct.pack("<H", 40000) + display(0) +
     bytes([WINDOW, 2, 0]) + advance(1000),
+    # The program's calls with every kind of value and id.
+    "program-calls": create(False, 0x00, 10, 30, -10, 20, 0.3) +
+    b"".join(set_value(ident("slider", 1), v) for v in
+             (NAN, -NAN, INF, -INF, 1e30, -1e30, 3.4e38, 0.25, 1.0000001, -0.0)) +
+    set_value(ident("parent"), 0.5) + set_value(ident("next"), 0.5) +
+    set_value(ident("any", -1), 0.5) + read(ident("slider", 1)) + read(ident("any", 0)) +
+    steps(ident("slider", 1), 3) + steps(ident("slider", 1), 1) + steps(ident("slider", 1), 7) +
+    steps(ident("slider", 1), 9) + set_value(ident("slider", 1), 0.6) + app_reshape(300, 300) +
+    steps(ident("slider", 1), 0) + enable(ident("slider", 0), False) +
+    mouse(2, 0, DOWN, at_end(True)) + mouse(2, 0, UP, at_end(True)) +
+    enable(ident("slider", 0), True) + wheel(ident("slider", 1), True) +
+    mouse(3, 3, DOWN, at_knob(0)) + mouse(3, 3, UP, at_knob(0)) + mouse(3, 4, DOWN, at_knob(0)) +
+    layout_named(ident("parent"), ident("slider"), 500, 100) +
+    layout_named(ident("dead"), ident("any", 7), 500, 100),
+    # Sliders in two parents, laid out by each one's reshape, by name and with
+    # another window current; one created after the first layout.
+    "two-parents": parent(250, 150) + create(True, 0x01, -1, 5, 20, -5, 0.5) +
+    create(False, 0x00, -1, 30, 200, 20, 0.75) + reshape(1, 250, 150) + app_reshape(600, 620) +
+    reshape(1, 180, 100) + create(False, 0x01, -30, 5, 100, 20, 0.1) + reshape(1, 400, 300) +
+    layout_named(ident("parent", 1), ident("parent", 0), 60, 60) +
+    layout(1, 400, 300) + layout(2, 50, 50) + display(4) + display(5),
+    # Destroying sliders and windows: during a drag, a pending repeat and an
+    # edit with a done notice, a parent with its sliders, and the same ids again.
+    "destroy": parent(300, 200) + create(False, 0x01, 0, 0, -1, 20, 0.5) +
+    create(True, 0x01, -1, 0, 20, -1, 0.5) + callback(ident("slider", 1), done=True) +
+    callback(ident("slider", 1)) + mouse(3, 0, DOWN, at_end(True)) + destroy(ident("slider", 1)) +
+    advance(600) + destroy(ident("dead")) + mouse(3, 0, DOWN, at_knob(0)) +
+    motion(3, at_knob(10)) + glut_destroy(3) + motion(2, at_knob(5)) + advance(600) +
+    mouse(2, 0, DOWN, at_end(False)) + glut_destroy(1) + advance(600) + reshape(0, 500, 500) +
+    destroy(ident("dead", 1)) + destroy(ident("next")) + destroy(ident("any", 0)) +
+    set_value(ident("dead"), 0.5),
+    # The keyboard, with and without steps, on a disabled slider and one
+    # that never asked for it.
+    "keys": keys(ident("slider")) + callback(ident("slider"), done=True) +
+    b"".join(key(1, k, at_knob(30)) for k in
+             (LEFT, RIGHT, KUP, KDOWN, PAGE_UP, PAGE_DOWN, END, RIGHT, HOME, LEFT, F1)) +
+    steps(ident("slider"), 4) +
+    b"".join(key(1, k, at_knob(30)) for k in (END, LEFT, PAGE_DOWN, PAGE_DOWN, RIGHT, F1)) +
+    enable(ident("slider"), False) + key(1, RIGHT, at_knob(30)) + keys(ident("slider"), False) +
+    enable(ident("slider"), True) + key(1, RIGHT, at_knob(30)) + key(0, RIGHT, at_knob(0)),
+    # A press that starts a repeat, then a press on another slider: the
+    # first repeat's firing does nothing; a fine drag with Shift; done notices.
+    "one-chain": create(False, 0x00, 10, 40, -10, 20, 0.5) +
+    callback(ident("slider", 0), done=True) + callback(ident("slider", 1), done=True) +
+    callback(ident("slider", 1)) + mouse(1, 0, DOWN, at_end(True)) + advance(100) +
+    mouse(2, 0, DOWN, at_end(False)) + advance(450) + advance(100) + mouse(2, 0, UP, at_end(False)) +
+    mouse(1, 0, DOWN, at_knob(0), shift=True) + motion(1, at_knob(25)) + motion(1, at_knob(-60)) +
+    mouse(1, 0, UP, at_knob(0)) + mouse(2, 0, DOWN, at_knob(0)) + motion(2, absolute(5000, 5)) +
+    mouse(2, 1, DOWN, at_knob(0)) + mouse(2, 0, UP, at_knob(0)),
 }
 
 
