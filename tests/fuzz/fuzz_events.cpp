@@ -398,6 +398,9 @@ void checkSlider(int id, const Model& m) {
 void checkEveryStep() {
     CHECK(fake::state().errors.empty(), "refused by X: %s",
           fake::state().errors.empty() ? "" : fake::state().errors.front().c_str());
+    // The toolkit never names a window freeglut does not know.
+    CHECK(fake::state().warnings.empty(), "freeglut warned: %s",
+          fake::state().warnings.empty() ? "" : fake::state().warnings.front().c_str());
     std::size_t records = 0;
     for (const Slider* s = wexo::sliderList; s != nullptr; s = s->next) {
         CHECK(isSlider(s->window), "a record for %d, which is no slider", s->window);
@@ -553,6 +556,9 @@ void create(Bytes& in) {
     allowed.insert(id);
     checkTouched(allowed, "a creation");
     if (failing || !fake::exists(parent) || parent == 0) {
+        // Placing by the far edges asks the parent for its size first, so
+        // freeglut warns of a parent it does not know; nothing else comes of it.
+        fake::state().warnings.clear();
         CHECK(id == 0, "creation in %d%s returned %d", parent, failing ? " failing" : "", id);
         CHECK(fake::state().nextWindow == expectedId, "a failed creation made a window");
         wexo::allocateRecord = std::calloc;
@@ -620,6 +626,8 @@ void layoutNamed(Bytes& in) {
     const int h = in.coord();
     trace("wexoReshapeWindow(%d, %d, %d) with %d current", parent, w, h, current);
     glutSetWindow(current);
+    // The harness's own call may name a window that is gone.
+    fake::state().warnings.clear();
     const int before = fake::state().current;
     fake::clearCalls();
     const auto values = valuesNow();
@@ -1231,6 +1239,7 @@ void run(Bytes& in) {
     for (stepNumber = 0; stepNumber < kMaxSteps && !in.empty(); stepNumber++) {
         reports.clear();
         fake::clearCalls();
+        fake::state().warnings.clear();
         switch (in.u8() % 24) {
             case 0:
                 create(in);
