@@ -7,31 +7,46 @@
 namespace wexo {
 namespace {
 
-// False for a key the slider does not use.
-bool moveForKey(Slider* slider, int key) {
+bool usesKey(int key) {
+    switch (key) {
+        case GLUT_KEY_LEFT:
+        case GLUT_KEY_DOWN:
+        case GLUT_KEY_RIGHT:
+        case GLUT_KEY_UP:
+        case GLUT_KEY_PAGE_DOWN:
+        case GLUT_KEY_PAGE_UP:
+        case GLUT_KEY_HOME:
+        case GLUT_KEY_END:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void moveForKey(Slider* slider, int key) {
     switch (key) {
         case GLUT_KEY_LEFT:
         case GLUT_KEY_DOWN:
             _wexoStep(slider, -1);
-            return true;
+            return;
         case GLUT_KEY_RIGHT:
         case GLUT_KEY_UP:
             _wexoStep(slider, +1);
-            return true;
+            return;
         case GLUT_KEY_PAGE_DOWN:
             _wexoPage(slider, -1);
-            return true;
+            return;
         case GLUT_KEY_PAGE_UP:
             _wexoPage(slider, +1);
-            return true;
+            return;
         case GLUT_KEY_HOME:
             _wexoMoveToValue(slider, 0.0f);
-            return true;
+            return;
         case GLUT_KEY_END:
             _wexoMoveToValue(slider, 1.0f);
-            return true;
+            return;
         default:
-            return false;
+            return;
     }
 }
 
@@ -41,15 +56,11 @@ bool moveForKey(Slider* slider, int key) {
 // Each key is an edit of its own.
 void _wexoSliderSpecial(int key, int, int) {
     Slider* slider = _wexoCurrentSlider();
-    if (slider == nullptr || slider->disabled) return;
-    const float held = slider->value;
+    // A key the slider does not use leaves even its value as the client knows it.
+    if (slider == nullptr || slider->disabled || !usesKey(key)) return;
     _wexoTouchKnob(slider);
     const float before = slider->value;
-    // A key the slider does not use leaves its value as the client knows it.
-    if (!moveForKey(slider, key)) {
-        slider->value = held;
-        return;
-    }
+    moveForKey(slider, key);
     _wexoRestartDrag(slider);
     glutPostRedisplay();
     const int window = slider->window;

@@ -172,6 +172,8 @@ TEST_F(Program, OtherKeysDoNothing) {
     fake::clearCalls();
     for (int key : {GLUT_KEY_F1, GLUT_KEY_INSERT, 0, -1}) fake::deliverSpecial(id, key, 100, 10);
     EXPECT_EQ(record(id)->knob, 288);
+    // Not even the knob's rounding of it.
+    EXPECT_EQ(wexoSliderValue(id), 0.5f);
     EXPECT_TRUE(fake::calls("plain").empty());
     EXPECT_TRUE(fake::calls("glutPostRedisplay").empty());
 }
