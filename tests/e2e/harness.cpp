@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,8 +82,10 @@ std::vector<char*> c_argv(std::vector<std::string>& v) {
     return out;
 }
 
-// Only async-signal-safe calls between fork and exec.
+// Only async-signal-safe calls between fork and exec. A test killed by its
+// timeout takes its X server and program with it instead of leaving them.
 void redirect_child(int in_fd, int out_fd, int err_fd) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (in_fd >= 0) dup2(in_fd, 0);
     if (out_fd >= 0) dup2(out_fd, 1);
     if (err_fd >= 0) dup2(err_fd, 2);
