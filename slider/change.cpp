@@ -126,6 +126,35 @@ bool _wexoDone(Slider* slider, float before) {
     return true;
 }
 
+void _wexoMovedByProgram(Slider* slider) {
+    _wexoRestartDrag(slider);
+    if (editSlider == slider) editStart = slider->value;
+}
+
+namespace {
+
+// A press held open keeps its edit across a key or notch.
+int outerWindow = 0;
+float outerStart = 0.0f;
+
+}  // namespace
+
+void _wexoBeginOwnEdit(Slider* slider) {
+    outerWindow = editSlider != nullptr ? editSlider->window : 0;
+    outerStart = editStart;
+    _wexoBeginEdit(slider);
+}
+
+void _wexoEndOwnEdit(int window) {
+    // Destroying the slider meanwhile has ended the edit already.
+    if (editSlider != nullptr && editSlider->window == window) _wexoEndEdit();
+    Slider* outer = _wexoSliderOfWindow(outerWindow);
+    outerWindow = 0;
+    if (outer == nullptr || editSlider != nullptr) return;
+    editSlider = outer;
+    editStart = outerStart;
+}
+
 void _wexoBeginEdit(Slider* slider) {
     editSlider = slider;
     editStart = slider->value;

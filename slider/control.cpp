@@ -26,7 +26,7 @@ extern "C" int wexoSetSliderValue(int id, float value) {
     wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
     if (slider == nullptr || std::isnan(value)) return -1;
     wexo::_wexoMoveToValue(slider, value);
-    wexo::_wexoRestartDrag(slider);
+    wexo::_wexoMovedByProgram(slider);
     wexo::_wexoRedraw(slider);
     return 0;
 }

@@ -23,18 +23,15 @@ void _wexoSliderClosed() {
 extern "C" int wexoDestroySlider(int id) {
     wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
     if (slider == nullptr) return -1;
-    const int current = glutGetWindow();
+    const wexo::SavedWindow saved = wexo::_wexoSaveWindow();
     // An edit in progress ends here; its done callback may destroy the slider itself.
     wexo::_wexoEndInteraction(slider);
+    // If the slider's window was current, GLUT leaves none current after it.
+    wexo::_wexoRestoreSaved(saved);
     slider = wexo::_wexoSliderOfWindow(id);
-    if (slider == nullptr) {
-        if (current != id) wexo::_wexoRestoreWindow(current);
-        return 0;
-    }
+    if (slider == nullptr) return 0;
     wexo::_wexoUnlinkSlider(slider);
     std::free(slider);
-    // If the slider's window was current, GLUT leaves none current after it.
-    wexo::_wexoRestoreWindow(current);
     glutDestroyWindow(id);
     return 0;
 }

@@ -96,13 +96,14 @@ bool isWheel(int button) { return button == 3 || button == 4; }
 void wheelNotch(Slider* slider, int button, int state) {
     if (state != GLUT_DOWN || slider->disabled) return;
     _wexoTouchKnob(slider);
+    _wexoBeginOwnEdit(slider);
     const float before = slider->value;
     _wexoPage(slider, button == 3 ? +1 : -1);
     _wexoRestartDrag(slider);
     glutPostRedisplay();
     const int window = slider->window;
     _wexoReport(slider, before);
-    if (Slider* still = _wexoSliderOfWindow(window)) _wexoDone(still, before);
+    _wexoEndOwnEdit(window);
 }
 
 // Starts a new chain: whatever firing is pending belongs to an older one.

@@ -59,13 +59,14 @@ void _wexoSliderSpecial(int key, int, int) {
     // A key the slider does not use leaves even its value as the client knows it.
     if (slider == nullptr || slider->disabled || !usesKey(key)) return;
     _wexoTouchKnob(slider);
+    _wexoBeginOwnEdit(slider);
     const float before = slider->value;
     moveForKey(slider, key);
     _wexoRestartDrag(slider);
     glutPostRedisplay();
     const int window = slider->window;
     _wexoReport(slider, before);
-    if (Slider* still = _wexoSliderOfWindow(window)) _wexoDone(still, before);
+    _wexoEndOwnEdit(window);
 }
 
 }  // namespace wexo

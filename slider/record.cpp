@@ -51,6 +51,16 @@ void _wexoRestoreWindow(int window) {
     if (window != 0 && glutGetWindow() != window) glutSetWindow(window);
 }
 
+SavedWindow _wexoSaveWindow() {
+    const int window = glutGetWindow();
+    return SavedWindow{window, _wexoSliderOfWindow(window) != nullptr};
+}
+
+void _wexoRestoreSaved(SavedWindow saved) {
+    if (saved.slider && _wexoSliderOfWindow(saved.window) == nullptr) return;
+    _wexoRestoreWindow(saved.window);
+}
+
 Slider* _wexoCurrentSlider() {
     Slider* slider = _wexoSliderOfWindow(glutGetWindow());
     if (slider == nullptr) std::printf("wexo: _wexoCurrentSlider() failed!\n");

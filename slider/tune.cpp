@@ -10,7 +10,7 @@ extern "C" int wexoSetSliderSteps(int id, int steps) {
     slider->steps = steps;
     // Onto the nearest position, untold: the program changed it, not the user.
     wexo::_wexoMoveToValue(slider, slider->value);
-    wexo::_wexoRestartDrag(slider);
+    wexo::_wexoMovedByProgram(slider);
     wexo::_wexoRedraw(slider);
     return 0;
 }
@@ -18,7 +18,7 @@ extern "C" int wexoSetSliderSteps(int id, int steps) {
 extern "C" int wexoSetSliderEnabled(int id, int enabled) {
     wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
     if (slider == nullptr) return -1;
-    const int current = glutGetWindow();
+    const wexo::SavedWindow saved = wexo::_wexoSaveWindow();
     const int wasDisabled = slider->disabled;
     slider->disabled = enabled ? 0 : 1;
     if (slider->disabled && !wasDisabled) {
@@ -28,7 +28,7 @@ extern "C" int wexoSetSliderEnabled(int id, int enabled) {
         slider = wexo::_wexoSliderOfWindow(id);
     }
     if (slider != nullptr) wexo::_wexoRedraw(slider);
-    wexo::_wexoRestoreWindow(current);
+    wexo::_wexoRestoreSaved(saved);
     return 0;
 }
 

@@ -80,6 +80,14 @@ void _wexoSetPixelProjection(int width, int height);
 void _wexoRestoreWindow(int window);
 // Asks for the slider's redraw, leaving the current window as it was.
 void _wexoRedraw(const Slider* slider);
+// The window current on entry to a function whose done callback may destroy
+// sliders; a slider's window that went meanwhile is not made current again.
+struct SavedWindow {
+    int window;
+    bool slider;
+};
+SavedWindow _wexoSaveWindow();
+void _wexoRestoreSaved(SavedWindow saved);
 
 // Drawing.
 void _wexoSliderDisplay();
@@ -104,6 +112,13 @@ extern int fineDrag;         // nonzero: Shift was held at the press
 extern int fineAnchor;       // the pointer at the press, within the accepted range
 // A drag in progress goes on from where the program or a layout put the knob.
 void _wexoRestartDrag(Slider* slider);
+// After the program moved the value: a drag goes on from there, and an edit
+// in progress counts from there, the program's change being none of the user's.
+void _wexoMovedByProgram(Slider* slider);
+// A key or a wheel notch is an edit of its own; these open and close it
+// around the change, keeping the edit of a press held meanwhile.
+void _wexoBeginOwnEdit(Slider* slider);
+void _wexoEndOwnEdit(int window);
 // Ends a drag, a repeat and an edit on the slider; for disabling and destroying.
 void _wexoEndInteraction(Slider* slider);
 

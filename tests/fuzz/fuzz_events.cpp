@@ -661,6 +661,12 @@ void parentResized(Bytes& in) {
     checkCurrent(id, "a parent's reshape");
 }
 
+// The program's change during an edit is none of the user's: the edit counts
+// from the new value.
+void programMoved(int id) {
+    if (world.editing == id) world.editStart = record(id)->value;
+}
+
 void setValue(Bytes& in) {
     const int id = pickId(in);
     const float value = in.value();
@@ -682,6 +688,7 @@ void setValue(Bytes& in) {
     CHECK(record(id)->value == want, "set %.9g, holds %.9g, want %.9g", static_cast<double>(value),
           static_cast<double>(record(id)->value), static_cast<double>(want));
     checkTouched({id}, "wexoSetSliderValue");
+    programMoved(id);
 }
 
 void setSteps(Bytes& in) {
@@ -703,6 +710,7 @@ void setSteps(Bytes& in) {
     CHECK(record(id)->value == snapped(steps, old), "steps moved %.9g to %.9g",
           static_cast<double>(old), static_cast<double>(record(id)->value));
     checkTouched({id}, "wexoSetSliderSteps");
+    programMoved(id);
 }
 
 void setCallbacks(Bytes& in) {

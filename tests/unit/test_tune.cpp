@@ -4,6 +4,7 @@
 #include <GL/glut.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "support.h"
@@ -292,6 +293,95 @@ TEST_F(Tune, DisablingOrDestroyingEndsTheEditWithADone) {
     ASSERT_EQ(fake::calls("done").size(), 1u);
     EXPECT_EQ(fake::calls("done")[0].args[0], other);
     EXPECT_EQ(fake::state().current, 0);  // the destroyed window was current
+}
+
+// The program moving the value while the user holds the knob is no edit of
+// the user's: the release that follows says nothing.
+TEST_F(Tune, TheProgramsChangesDuringAPressAreNotTheUsers) {
+    press(id, knob(id));
+    glutSetWindow(parent);
+    wexoSetSliderValue(id, 0.8f);
+    release(id, knob(id));
+    wexoSetSliderValue(id, 0.3f);
+    press(id, knob(id));
+    wexoSetSliderSteps(id, 2);  // snaps 0.3 to 0, untold
+    release(id, knob(id));
+    EXPECT_TRUE(fake::calls("done").empty());
+}
+
+void changeThenDestroy(int slider, float value, void*) {
+    fake::note("changed", {double(slider), value});
+    wexoDestroySlider(slider);
+}
+
+// Destroying the slider from the change report still ends the edit with its
+// done notice, whichever kind of edit it was.
+TEST_F(Tune, DestroyingFromTheChangeReportEndsAnyEditWithADone) {
+    const std::function<void(int)> edits[] = {
+        [](int s) { press(s, 1); },
+        [](int s) {
+            wexoSetSliderKeys(s, 1);
+            key(s, GLUT_KEY_RIGHT);
+        },
+        [](int s) {
+            wexoSetSliderWheel(s, 1);
+            // Only the notch: its release would go to a window that is gone.
+            fake::deliverMouse(s, 3, GLUT_DOWN, 10, 10);
+        },
+    };
+    for (const auto& edit : edits) {
+        const int s = make(false);
+        wexoSetSliderCallback(s, changeThenDestroy, nullptr);
+        edit(s);
+        EXPECT_EQ(record(s), nullptr);
+        ASSERT_EQ(fake::calls("done").size(), 1u);
+        EXPECT_EQ(fake::calls("done")[0].args[0], s);
+        fake::clearCalls();
+    }
+}
+
+// A key during a held press is an edit of its own; the press's edit goes on
+// from where it began.
+TEST_F(Tune, AKeyDuringAHeldPressIsAnEditOfItsOwn) {
+    const int other = make(false);
+    wexoSetSliderKeys(other, 1);
+    wexoSetSliderKeys(id, 1);
+    press(id, 1);
+    key(other, GLUT_KEY_RIGHT);
+    ASSERT_EQ(fake::calls("done").size(), 1u);
+    EXPECT_EQ(fake::calls("done")[0].args[0], other);
+    release(id, 1);
+    ASSERT_EQ(fake::calls("done").size(), 2u);
+    EXPECT_EQ(fake::calls("done")[1].args[0], id);
+
+    // On the same slider: each edit that changed the value is told, the key's
+    // at once and the press's at the release.
+    fake::clearCalls();
+    press(id, knob(id));
+    key(id, GLUT_KEY_RIGHT);
+    EXPECT_EQ(fake::calls("done").size(), 1u);
+    release(id, knob(id));
+    EXPECT_EQ(fake::calls("done").size(), 2u);
+}
+
+void destroyOnDone(int slider, float, void*) { wexoDestroySlider(slider); }
+
+// A done callback that destroys the current slider leaves nothing to make
+// current again.
+TEST_F(Tune, AWindowGoneInTheDoneCallbackIsNotMadeCurrent) {
+    wexoSetSliderDoneCallback(id, destroyOnDone, nullptr);
+    press(id, 1);
+    glutSetWindow(id);
+    EXPECT_EQ(wexoSetSliderEnabled(id, 0), 0);
+    EXPECT_EQ(record(id), nullptr);
+    EXPECT_TRUE(fake::state().warnings.empty()) << fake::state().warnings.front();
+
+    const int other = make(false);
+    wexoSetSliderDoneCallback(other, destroyOnDone, nullptr);
+    press(other, 1);
+    glutSetWindow(other);
+    EXPECT_EQ(wexoDestroySlider(other), 0);
+    EXPECT_TRUE(fake::state().warnings.empty()) << fake::state().warnings.front();
 }
 
 // ---- fine drag -----------------------------------------------------------------
