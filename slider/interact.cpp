@@ -220,13 +220,18 @@ void _wexoRestartDrag(Slider* slider) {
     fineAnchor = *anchorOf(slider);
 }
 
-void _wexoEndInteraction(Slider* slider) {
+void _wexoLetGo(const Slider* slider) {
     if (dragSlider == slider) dragSlider = nullptr;
     if (repeatWindow == slider->window) {
+        // A pending firing for it then finds a newer chain and does nothing.
         repeatDirection = 0;
         repeatWindow = 0;
         ++repeatChain;
     }
+}
+
+void _wexoEndInteraction(Slider* slider) {
+    _wexoLetGo(slider);
     if (editSlider == slider) _wexoEndEdit();
 }
 

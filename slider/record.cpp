@@ -37,14 +37,9 @@ void _wexoUnlinkSlider(Slider* slider) {
             break;
         }
     }
-    if (dragSlider == slider) dragSlider = nullptr;
+    _wexoLetGo(slider);
+    // Gone without a word: nobody is left to tell.
     if (editSlider == slider) editSlider = nullptr;
-    if (repeatWindow == slider->window) {
-        // A pending firing for it then finds a newer chain and does nothing.
-        repeatDirection = 0;
-        repeatWindow = 0;
-        ++repeatChain;
-    }
 }
 
 void _wexoRestoreWindow(int window) {

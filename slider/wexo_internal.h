@@ -119,6 +119,8 @@ void _wexoMovedByProgram(Slider* slider);
 // around the change, keeping the edit of a press held meanwhile.
 void _wexoBeginOwnEdit(Slider* slider);
 void _wexoEndOwnEdit(int window);
+// Ends a drag and an auto-repeat on the slider, whatever a firing has pending.
+void _wexoLetGo(const Slider* slider);
 // Ends a drag, a repeat and an edit on the slider; for disabling and destroying.
 void _wexoEndInteraction(Slider* slider);
 
