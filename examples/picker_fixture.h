@@ -28,8 +28,7 @@ using namespace std::chrono_literals;
 inline constexpr Millis kQuiet = 150ms;
 
 inline std::string picker_path() {
-    const char* env = std::getenv("WEXO_COLOUR_PICKER_BIN");
-    return env && *env ? env : WEXO_COLOUR_PICKER_BIN;
+    return program_path("WEXO_COLOUR_PICKER_BIN", WEXO_COLOUR_PICKER_BIN);
 }
 
 // As colour_picker.c makes them: 20 px high, 10 px from the left and right

@@ -24,10 +24,7 @@ using namespace std::chrono_literals;
 // Longer than the 500 ms before auto-repeat would start.
 constexpr Millis kQuiet = 800ms;
 
-std::string example_path() {
-    const char* env = std::getenv("WEXO_EXAMPLE_BIN");
-    return env && *env ? env : WEXO_EXAMPLE_BIN;
-}
+std::string example_path() { return program_path("WEXO_EXAMPLE_BIN", WEXO_EXAMPLE_BIN); }
 
 // As three_sliders.c creates them; all start at 0.5.
 struct Placement {

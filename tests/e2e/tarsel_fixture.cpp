@@ -8,15 +8,14 @@
 
 namespace e2e {
 
-std::string tarsel_path() {
-    const char* env = std::getenv("TARSEL_BIN");
-    return env && *env ? env : TARSEL_BIN_DEFAULT;
+std::string program_path(const char* variable, const char* built) {
+    const char* env = std::getenv(variable);
+    return env && *env ? env : built;
 }
 
-std::string snap_path() {
-    const char* env = std::getenv("TARSEL_SNAP_BIN");
-    return env && *env ? env : TARSEL_SNAP_DEFAULT;
-}
+std::string tarsel_path() { return program_path("TARSEL_BIN", TARSEL_BIN_DEFAULT); }
+
+std::string snap_path() { return program_path("TARSEL_SNAP_BIN", TARSEL_SNAP_DEFAULT); }
 
 std::string reshape_line(int width, int height) {
     return "We got a \"reshape(" + std::to_string(width) + ", " + std::to_string(height) +

@@ -24,6 +24,9 @@ inline constexpr int kStripHeight = 20;
 inline constexpr int kPanelSize = 300;
 inline constexpr Rect kInitialWindow{50, 50, 600, 620};
 
+// The program named by the environment variable if it is set, else the one
+// this build made.
+std::string program_path(const char* variable, const char* built);
 // $TARSEL_BIN if set, else the program this build made.
 std::string tarsel_path();
 std::string snap_path();

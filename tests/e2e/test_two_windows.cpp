@@ -23,10 +23,7 @@ using namespace std::chrono_literals;
 
 constexpr Millis kQuiet = 150ms;
 
-std::string client_path() {
-    const char* env = std::getenv("WEXO_TWO_WINDOWS_BIN");
-    return env && *env ? env : WEXO_TWO_WINDOWS_BIN;
-}
+std::string client_path() { return program_path("WEXO_TWO_WINDOWS_BIN", WEXO_TWO_WINDOWS_BIN); }
 
 enum Which { kOne = 0, kTwo = 1 };
 
