@@ -7,46 +7,27 @@
 namespace wexo {
 namespace {
 
-bool usesKey(int key) {
-    switch (key) {
-        case GLUT_KEY_LEFT:
-        case GLUT_KEY_DOWN:
-        case GLUT_KEY_RIGHT:
-        case GLUT_KEY_UP:
-        case GLUT_KEY_PAGE_DOWN:
-        case GLUT_KEY_PAGE_UP:
-        case GLUT_KEY_HOME:
-        case GLUT_KEY_END:
-            return true;
-        default:
-            return false;
-    }
-}
+using Move = void (*)(Slider*);
 
-void moveForKey(Slider* slider, int key) {
+// What a key does, or nothing for a key the slider does not use.
+Move moveFor(int key) {
     switch (key) {
         case GLUT_KEY_LEFT:
         case GLUT_KEY_DOWN:
-            _wexoStep(slider, -1);
-            return;
+            return [](Slider* slider) { _wexoStep(slider, -1); };
         case GLUT_KEY_RIGHT:
         case GLUT_KEY_UP:
-            _wexoStep(slider, +1);
-            return;
+            return [](Slider* slider) { _wexoStep(slider, +1); };
         case GLUT_KEY_PAGE_DOWN:
-            _wexoPage(slider, -1);
-            return;
+            return [](Slider* slider) { _wexoPage(slider, -1); };
         case GLUT_KEY_PAGE_UP:
-            _wexoPage(slider, +1);
-            return;
+            return [](Slider* slider) { _wexoPage(slider, +1); };
         case GLUT_KEY_HOME:
-            _wexoMoveToValue(slider, 0.0f);
-            return;
+            return [](Slider* slider) { _wexoMoveToValue(slider, 0.0f); };
         case GLUT_KEY_END:
-            _wexoMoveToValue(slider, 1.0f);
-            return;
+            return [](Slider* slider) { _wexoMoveToValue(slider, 1.0f); };
         default:
-            return;
+            return nullptr;
     }
 }
 
@@ -56,12 +37,13 @@ void moveForKey(Slider* slider, int key) {
 // Each key is an edit of its own.
 void _wexoSliderSpecial(int key, int, int) {
     Slider* slider = _wexoCurrentSlider();
+    const Move move = moveFor(key);
     // A key the slider does not use leaves even its value as the client knows it.
-    if (slider == nullptr || slider->disabled || !usesKey(key)) return;
+    if (slider == nullptr || slider->disabled || move == nullptr) return;
     _wexoTouchKnob(slider);
     _wexoBeginOwnEdit(slider);
     const float before = slider->value;
-    moveForKey(slider, key);
+    move(slider);
     _wexoRestartDrag(slider);
     glutPostRedisplay();
     const int window = slider->window;
