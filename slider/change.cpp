@@ -11,9 +11,6 @@
 
 namespace wexo {
 
-Slider* editSlider = nullptr;
-float editStart = 0.0f;
-
 namespace {
 
 constexpr double kPagesPerLength = 25.0;
@@ -71,7 +68,8 @@ void _wexoDragTo(Slider* slider, int knob) {
     if (travel > 0 && slider->knob >= slider->length - kKnobHighMargin) {
         value = 1.0;
     } else if (travel > 0 && slider->knob > kKnobLow) {
-        value = dragFromValue + static_cast<double>(slider->knob - dragFromKnob) / travel;
+        value = interaction.dragFromValue +
+                static_cast<double>(slider->knob - interaction.dragFromKnob) / travel;
     }
     _wexoMoveToValue(slider, _wexoPositionValue(slider, _wexoNearestPosition(slider, value)));
 }
@@ -128,44 +126,38 @@ bool _wexoDone(Slider* slider, float before) {
 
 void _wexoMovedByProgram(Slider* slider) {
     _wexoRestartDrag(slider);
-    if (editSlider == slider) editStart = slider->value;
+    if (interaction.editSlider == slider) interaction.editStart = slider->value;
 }
 
-namespace {
-
-// A press held open keeps its edit across a key or notch.
-int outerWindow = 0;
-float outerStart = 0.0f;
-
-}  // namespace
-
 void _wexoBeginOwnEdit(Slider* slider) {
-    outerWindow = editSlider != nullptr ? editSlider->window : 0;
-    outerStart = editStart;
+    interaction.outerWindow =
+        interaction.editSlider != nullptr ? interaction.editSlider->window : 0;
+    interaction.outerStart = interaction.editStart;
     _wexoBeginEdit(slider);
 }
 
 void _wexoEndOwnEdit(int window) {
     // Destroying the slider meanwhile has ended the edit already.
-    if (editSlider != nullptr && editSlider->window == window) _wexoEndEdit();
-    Slider* outer = _wexoSliderOfWindow(outerWindow);
-    outerWindow = 0;
-    if (outer == nullptr || editSlider != nullptr) return;
-    editSlider = outer;
-    editStart = outerStart;
+    if (interaction.editSlider != nullptr && interaction.editSlider->window == window)
+        _wexoEndEdit();
+    Slider* outer = _wexoSliderOfWindow(interaction.outerWindow);
+    interaction.outerWindow = 0;
+    if (outer == nullptr || interaction.editSlider != nullptr) return;
+    interaction.editSlider = outer;
+    interaction.editStart = interaction.outerStart;
 }
 
 void _wexoBeginEdit(Slider* slider) {
-    editSlider = slider;
-    editStart = slider->value;
+    interaction.editSlider = slider;
+    interaction.editStart = slider->value;
 }
 
 bool _wexoEndEdit() {
-    Slider* slider = editSlider;
+    Slider* slider = interaction.editSlider;
     if (slider == nullptr) return false;
     // Cleared first: the done callback may start or end edits of its own.
-    editSlider = nullptr;
-    return _wexoDone(slider, editStart);
+    interaction.editSlider = nullptr;
+    return _wexoDone(slider, interaction.editStart);
 }
 
 }  // namespace wexo

@@ -10,17 +10,7 @@
 
 namespace wexo {
 
-Slider* dragSlider = nullptr;
-int lastX = 0;
-int lastY = 0;
-int repeatDirection = 0;
-unsigned repeatChain = 0;
-int repeatWindow = 0;
-int dragKnob = 0;
-int dragFromKnob = 0;
-float dragFromValue = 0.0f;
-int fineDrag = 0;
-int fineAnchor = 0;
+Interaction interaction{};
 
 namespace {
 
@@ -41,7 +31,9 @@ int saturate(long long value) {
 
 int alongAxis(const Slider* slider, int x, int y) { return slider->vertical ? y : x; }
 
-int* anchorOf(const Slider* slider) { return slider->vertical ? &lastY : &lastX; }
+int* anchorOf(const Slider* slider) {
+    return slider->vertical ? &interaction.lastY : &interaction.lastX;
+}
 
 // Where the pointer counts along the axis: beyond the window's ends it counts
 // as standing at the nearer end of what a drag accepts, so that a quick drag
@@ -66,8 +58,9 @@ int followPointer(Slider* slider, int p) {
     if (*anchor < kDragLow) *anchor = kDragLow;
     if (*anchor > slider->length - kDragHighMargin) *anchor = slider->length - kDragHighMargin;
     int place = 0;
-    if (!acceptedPlace(slider, p, &place)) return dragKnob;
-    const int knob = clampedKnob(slider, dragKnob - (static_cast<long long>(*anchor) - place));
+    if (!acceptedPlace(slider, p, &place)) return interaction.dragKnob;
+    const int knob =
+        clampedKnob(slider, interaction.dragKnob - (static_cast<long long>(*anchor) - place));
     *anchor = place;
     return knob;
 }
@@ -76,17 +69,18 @@ int followPointer(Slider* slider, int p) {
 // fractions are kept, so a slow hand reaches every pixel.
 int followFinely(Slider* slider, int p) {
     int place = 0;
-    if (!acceptedPlace(slider, p, &place)) return dragKnob;
+    if (!acceptedPlace(slider, p, &place)) return interaction.dragKnob;
     *anchorOf(slider) = place;
     return clampedKnob(slider,
-                       dragFromKnob + (static_cast<long long>(place) - fineAnchor) / kFineRatio);
+                       interaction.dragFromKnob +
+                           (static_cast<long long>(place) - interaction.fineAnchor) / kFineRatio);
 }
 
 void startDrag(Slider* slider, int p, int fine) {
-    dragSlider = slider;
-    fineDrag = fine;
+    interaction.dragSlider = slider;
+    interaction.fineDrag = fine;
     _wexoRestartDrag(slider);
-    if (!acceptedPlace(slider, p, &fineAnchor)) fineAnchor = p;
+    if (!acceptedPlace(slider, p, &interaction.fineAnchor)) interaction.fineAnchor = p;
 }
 
 bool isWheel(int button) { return button == 3 || button == 4; }
@@ -107,7 +101,7 @@ void wheelNotch(Slider* slider, int button, int state) {
 }
 
 // Starts a new chain: whatever firing is pending belongs to an older one.
-unsigned newChain() { return ++repeatChain; }
+unsigned newChain() { return ++interaction.repeatChain; }
 
 }  // namespace
 
@@ -134,10 +128,10 @@ void _wexoSliderMouse(int button, int state, int x, int y) {
     _wexoFlipY(slider, &y);
     // Any press or release ends a drag, an auto-repeat and an edit, on a
     // disabled slider too.
-    lastX = x;
-    lastY = y;
-    dragSlider = nullptr;
-    repeatDirection = 0;
+    interaction.lastX = x;
+    interaction.lastY = y;
+    interaction.dragSlider = nullptr;
+    interaction.repeatDirection = 0;
     const unsigned chain = newChain();
     const int window = slider->window;
     if (_wexoEndEdit()) {
@@ -162,40 +156,42 @@ void _wexoSliderMouse(int button, int state, int x, int y) {
         startDrag(slider, alongAxis(slider, x, y), (glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0);
     } else {
         _wexoPage(slider, side);
-        repeatWindow = window;
+        interaction.repeatWindow = window;
     }
     glutPostRedisplay();
     _wexoReport(slider, before);
     // The client may have pressed on, or destroyed the slider, meanwhile.
-    if (side == 0 || chain != repeatChain) return;
-    repeatDirection = side;
+    if (side == 0 || chain != interaction.repeatChain) return;
+    interaction.repeatDirection = side;
     glutTimerFunc(kFirstRepeatMs, _wexoSliderTimer, static_cast<int>(chain));
 }
 
 void _wexoSliderTimer(int value) {
     // Only the newest chain pages; a later button event started another.
-    if (static_cast<unsigned>(value) != repeatChain || repeatDirection == 0) return;
-    Slider* slider = _wexoSliderOfWindow(repeatWindow);
+    if (static_cast<unsigned>(value) != interaction.repeatChain || interaction.repeatDirection == 0)
+        return;
+    Slider* slider = _wexoSliderOfWindow(interaction.repeatWindow);
     if (slider == nullptr) return;
     // At either end there is nothing left to page.
     const float before = slider->value;
     if (!(before > 0.0f) || !(before < 1.0f)) return;
-    _wexoPage(slider, repeatDirection);
+    _wexoPage(slider, interaction.repeatDirection);
     glutSetWindow(slider->window);
     glutPostRedisplay();
     _wexoReport(slider, before);
-    if (static_cast<unsigned>(value) == repeatChain)
+    if (static_cast<unsigned>(value) == interaction.repeatChain)
         glutTimerFunc(kRepeatMs, _wexoSliderTimer, value);
 }
 
 void _wexoSliderMotion(int x, int y) {
-    Slider* slider = dragSlider;
+    Slider* slider = interaction.dragSlider;
     if (slider == nullptr) return;
     _wexoFlipY(slider, &y);
     const int p = alongAxis(slider, x, y);
     const float before = slider->value;
-    dragKnob = fineDrag ? followFinely(slider, p) : followPointer(slider, p);
-    _wexoDragTo(slider, dragKnob);
+    interaction.dragKnob =
+        interaction.fineDrag ? followFinely(slider, p) : followPointer(slider, p);
+    _wexoDragTo(slider, interaction.dragKnob);
     // GLUT made current whichever window it delivered the motion to.
     glutSetWindow(slider->window);
     glutPostRedisplay();
@@ -213,26 +209,26 @@ void _wexoSliderPassive(int x, int y) {
 }
 
 void _wexoRestartDrag(Slider* slider) {
-    if (dragSlider != slider) return;
-    dragKnob = slider->knob;
-    dragFromKnob = slider->knob;
-    dragFromValue = slider->value;
-    fineAnchor = *anchorOf(slider);
+    if (interaction.dragSlider != slider) return;
+    interaction.dragKnob = slider->knob;
+    interaction.dragFromKnob = slider->knob;
+    interaction.dragFromValue = slider->value;
+    interaction.fineAnchor = *anchorOf(slider);
 }
 
 void _wexoLetGo(const Slider* slider) {
-    if (dragSlider == slider) dragSlider = nullptr;
-    if (repeatWindow == slider->window) {
+    if (interaction.dragSlider == slider) interaction.dragSlider = nullptr;
+    if (interaction.repeatWindow == slider->window) {
         // A pending firing for it then finds a newer chain and does nothing.
-        repeatDirection = 0;
-        repeatWindow = 0;
-        ++repeatChain;
+        interaction.repeatDirection = 0;
+        interaction.repeatWindow = 0;
+        ++interaction.repeatChain;
     }
 }
 
 void _wexoEndInteraction(Slider* slider) {
     _wexoLetGo(slider);
-    if (editSlider == slider) _wexoEndEdit();
+    if (interaction.editSlider == slider) _wexoEndEdit();
 }
 
 }  // namespace wexo

@@ -39,7 +39,7 @@ void _wexoUnlinkSlider(Slider* slider) {
     }
     _wexoLetGo(slider);
     // Gone without a word: nobody is left to tell.
-    if (editSlider == slider) editSlider = nullptr;
+    if (interaction.editSlider == slider) interaction.editSlider = nullptr;
 }
 
 void _wexoRestoreWindow(int window) {

@@ -10,32 +10,40 @@
 namespace wexo {
 
 struct Slider {
+    Slider* next;  // next older record
+
+    // Placement: as given at creation, negative values counting from the
+    // parent's far edges, and what the last layout made of it.
     int vertical;  // nonzero: vertical
     int parent;
     int window;
-    // Placement as given at creation; negative values count from the parent's far edges.
     int x;
     int y;
     int width;
     int height;
+    int windowWidth;  // the size the window was last given, which drawing and hit tests use
+    int windowHeight;
     int length;  // extent of the window along the axis
-    int knob;    // along the axis, from the left or bottom edge
-    int highlighted;
-    WexoCallback callback;
-    Slider* next;  // next older record
-    // The client's value: the knob is placed from it, never the other way
+
+    // Value: the client's, from which the knob is placed, never the other way
     // round, so that layout cannot wear it away.
     float value;
-    // The size the window was last given, which its drawing and hit tests use.
-    int windowWidth;
-    int windowHeight;
+    int knob;   // along the axis, from the left or bottom edge
+    int steps;  // 0: continuous; n >= 2: values k / (n - 1)
+
+    // Look.
+    int highlighted;
+
+    // Behaviour.
+    int disabled;  // nonzero: shown greyed, deaf to input
+    int wheel;     // nonzero: buttons 3 and 4 page it
+
+    // Callbacks.
+    WexoCallback callback;
     WexoSliderCallback sliderCallback;  // takes the place of callback when set
     void* callbackData;
     WexoSliderCallback doneCallback;  // at the end of each edit that changed the value
     void* doneData;
-    int steps;     // 0: continuous; n >= 2: values k / (n - 1)
-    int disabled;  // nonzero: shown greyed, deaf to input
-    int wheel;     // nonzero: buttons 3 and 4 page it
 };
 
 // The knob's travel runs from kKnobLow to length - kKnobHighMargin.
@@ -95,21 +103,36 @@ void _wexoSliderDisplay();
 float _wexoGrey(float r, float g, float b);
 void _wexoDrawBox(int raised, int highlighted, int x, int y, int w, int h);
 
-// Interaction: one pointer, so one drag and one auto-repeat for all sliders.
-extern Slider* dragSlider;   // the slider whose knob is held, if any
-extern int lastX;            // pointer at the last press, or at the last drag step
-extern int lastY;            // flipped, bottom-up like the knob
-extern int repeatDirection;  // -1 down, +1 up, 0 no auto-repeat
-// Each mouse button event starts a new chain; a firing armed for an older one
-// does nothing.
-extern unsigned repeatChain;
-extern int repeatWindow;  // the window of the slider the chain pages
-// A drag follows the pointer in whole pixels, the knob can only show positions.
-extern int dragKnob;         // where the pointer has taken the knob
-extern int dragFromKnob;     // the knob where the drag began or was restarted
-extern float dragFromValue;  // the value there
-extern int fineDrag;         // nonzero: Shift was held at the press
-extern int fineAnchor;       // the pointer at the press, within the accepted range
+// Interaction: one pointer and one keyboard, so one drag, one auto-repeat
+// chain and one edit for all sliders. Kept in interact.cpp.
+struct Interaction {
+    // The drag.
+    Slider* dragSlider;  // the slider whose knob is held, if any
+    int lastX;           // pointer at the last press, or at the last drag step
+    int lastY;           // flipped, bottom-up like the knob
+    // A drag follows the pointer in whole pixels, the knob can only show positions.
+    int dragKnob;         // where the pointer has taken the knob
+    int dragFromKnob;     // the knob where the drag began or was restarted
+    float dragFromValue;  // the value there
+    int fineDrag;         // nonzero: Shift was held at the press
+    int fineAnchor;       // the pointer at the press, within the accepted range
+
+    // The auto-repeat chain. Each mouse button event starts a new one; a
+    // firing armed for an older one does nothing.
+    int repeatDirection;  // -1 down, +1 up, 0 no auto-repeat
+    unsigned repeatChain;
+    int repeatWindow;  // the window of the slider the chain pages
+
+    // The edit by the user: from a press to the next button event, or one key
+    // or wheel notch; at its end the done callback hears of a changed value.
+    Slider* editSlider;
+    float editStart;
+    // A press held open keeps its edit across a key or notch.
+    int outerWindow;
+    float outerStart;
+};
+extern Interaction interaction;
+
 // A drag in progress goes on from where the program or a layout put the knob.
 void _wexoRestartDrag(Slider* slider);
 // After the program moved the value: a drag goes on from there, and an edit
@@ -140,10 +163,6 @@ int _wexoKnobSide(const Slider* slider, int x, int y);
 // with steps only when the value is not `before`. The record may be gone when
 // it returns.
 void _wexoReport(Slider* slider, float before);
-// An edit by the user runs from a press to the next button event, or is one
-// key or wheel notch; at its end the done callback hears of a changed value.
-extern Slider* editSlider;
-extern float editStart;
 void _wexoBeginEdit(Slider* slider);
 // Ends the open edit, if any, calling the done callback with the parent
 // current; true if it did.

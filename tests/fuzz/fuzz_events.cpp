@@ -409,10 +409,12 @@ void checkEveryStep() {
     CHECK(records == world.sliders.size(), "%zu records for %zu sliders", records,
           world.sliders.size());
     for (const auto& [id, m] : world.sliders) checkSlider(id, m);
-    CHECK(wexo::dragSlider == (world.dragging ? record(world.dragging) : nullptr),
-          "drag on %p, want slider %d", static_cast<void*>(wexo::dragSlider), world.dragging);
-    CHECK((wexo::repeatDirection != 0) == (world.repeating != 0),
-          "repeat direction %d, want a repeat on %d", wexo::repeatDirection, world.repeating);
+    CHECK(wexo::interaction.dragSlider == (world.dragging ? record(world.dragging) : nullptr),
+          "drag on %p, want slider %d", static_cast<void*>(wexo::interaction.dragSlider),
+          world.dragging);
+    CHECK((wexo::interaction.repeatDirection != 0) == (world.repeating != 0),
+          "repeat direction %d, want a repeat on %d", wexo::interaction.repeatDirection,
+          world.repeating);
     // Whatever reached GL must be a number.
     for (const fake::Call& call : fake::state().calls) {
         for (const double a : call.args) {
@@ -953,7 +955,10 @@ void press(int window, int button, int state, int modifiers, int x, int y) {
     world.editing = window;
     world.editStart = before;
     // With no travel the knob's place means nothing; take the side the toolkit took.
-    const int taken = travelOf(s) > 0 ? side : (wexo::dragSlider == s ? 0 : wexo::repeatDirection);
+    const int taken =
+        travelOf(s) > 0
+            ? side
+            : (wexo::interaction.dragSlider == s ? 0 : wexo::interaction.repeatDirection);
     if (taken == 0) {
         if (travelOf(s) > 0)
             CHECK(s->knob == knob, "a press on the knob moved it from %d to %d", knob, s->knob);
@@ -1201,18 +1206,7 @@ void resetAll() {
         s = next;
     }
     wexo::sliderList = nullptr;
-    wexo::dragSlider = nullptr;
-    wexo::editSlider = nullptr;
-    wexo::lastX = 0;
-    wexo::lastY = 0;
-    wexo::repeatDirection = 0;
-    wexo::repeatChain = 0;
-    wexo::repeatWindow = 0;
-    wexo::dragKnob = 0;
-    wexo::dragFromKnob = 0;
-    wexo::dragFromValue = 0.0f;
-    wexo::fineDrag = 0;
-    wexo::fineAnchor = 0;
+    wexo::interaction = {};
     wexo::allocateRecord = std::calloc;
     fake::reset();
     sceneTime = 0.5f;

@@ -21,14 +21,7 @@ protected:
         // Records are never freed by design; each test starts a new registry.
         wexo::sliderList = nullptr;
         // One pointer's state, shared by all sliders.
-        wexo::dragSlider = nullptr;
-        wexo::lastX = 0;
-        wexo::lastY = 0;
-        wexo::repeatDirection = 0;
-        wexo::repeatChain = 0;
-        wexo::repeatWindow = 0;
-        wexo::editSlider = nullptr;
-        wexo::fineDrag = 0;
+        wexo::interaction = {};
     }
 
     void TearDown() override {

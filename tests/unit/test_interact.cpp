@@ -153,11 +153,11 @@ TEST_P(PageStep, PressBesideTheKnobPagesTowardsThePointerAndArmsTheRepeat) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].value, valueAt(c.length, c.paged));
     EXPECT_EQ(fake::window(id).redisplays, 1);
-    EXPECT_EQ(wexo::dragSlider, nullptr);
-    EXPECT_EQ(wexo::repeatDirection, c.direction);
+    EXPECT_EQ(wexo::interaction.dragSlider, nullptr);
+    EXPECT_EQ(wexo::interaction.repeatDirection, c.direction);
     const auto armed = fake::calls("glutTimerFunc");
     ASSERT_EQ(armed.size(), 1u);
-    EXPECT_EQ(armed[0].args, (std::vector<double>{500, double(wexo::repeatChain)}));
+    EXPECT_EQ(armed[0].args, (std::vector<double>{500, double(wexo::interaction.repeatChain)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PageStep,
@@ -189,9 +189,9 @@ TEST_F(Interaction, PressOnTheKnobReportsTheUnchangedValueAndStartsADrag) {
     EXPECT_EQ(record(id)->knob, 287);
     ASSERT_EQ(reports().size(), 1u);
     EXPECT_EQ(reports()[0].value, valueAt(580, 287));
-    EXPECT_EQ(wexo::dragSlider, record(id));
-    EXPECT_EQ(wexo::repeatDirection, 0);
-    EXPECT_EQ(wexo::lastX, 300);
+    EXPECT_EQ(wexo::interaction.dragSlider, record(id));
+    EXPECT_EQ(wexo::interaction.repeatDirection, 0);
+    EXPECT_EQ(wexo::interaction.lastX, 300);
     EXPECT_TRUE(fake::calls("glutTimerFunc").empty());
 }
 
@@ -327,7 +327,7 @@ TEST_F(Interaction, AnEarlierPressOnAnotherSliderDoesNotPageOnItsOwn) {
 
 TEST_F(Interaction, FiringForAnIdWithNoSliderDoesNothing) {
     const int id = makeSlider(false, 580, 287);
-    wexo::repeatDirection = 1;
+    wexo::interaction.repeatDirection = 1;
     for (int value : {0, parent, id + 1000, INT_MIN}) {
         fake::clearCalls();
         glutSetWindow(id);
@@ -336,7 +336,7 @@ TEST_F(Interaction, FiringForAnIdWithNoSliderDoesNothing) {
         EXPECT_EQ(fake::callNames(), std::vector<std::string>{"glutSetWindow"}) << value;
     }
     EXPECT_EQ(record(id)->knob, 287);
-    EXPECT_EQ(wexo::repeatDirection, 1);
+    EXPECT_EQ(wexo::interaction.repeatDirection, 1);
     EXPECT_EQ(fake::pendingTimers(), 0u);
 }
 
@@ -353,7 +353,7 @@ TEST_F(Interaction, DragMovesTheKnobWithThePointerAndReportsEachMotion) {
         ASSERT_EQ(got.size(), 51u);
         EXPECT_EQ(got[1].value, valueAt(580, 288));
         EXPECT_EQ(got.back().value, valueAt(580, 337));
-        EXPECT_EQ(vertical ? wexo::lastY : wexo::lastX, 345);
+        EXPECT_EQ(vertical ? wexo::interaction.lastY : wexo::interaction.lastX, 345);
         release(id, 345);
     }
 }
@@ -422,7 +422,7 @@ TEST_F(Interaction, ReleaseOrAnotherButtonEndsTheDrag) {
     // A second button beside the knob pages and ends the drag.
     press(id, 500, GLUT_RIGHT_BUTTON);
     EXPECT_EQ(record(id)->knob, 320);
-    EXPECT_EQ(wexo::dragSlider, nullptr);
+    EXPECT_EQ(wexo::interaction.dragSlider, nullptr);
     std::size_t seen = reports().size();
     drag(id, 400);
     EXPECT_EQ(record(id)->knob, 320);
@@ -437,11 +437,11 @@ TEST_F(Interaction, ReleaseOrAnotherButtonEndsTheDrag) {
     // A second button on the knob takes the drag over from its own point.
     press(id, 320);
     press(id, 330, GLUT_MIDDLE_BUTTON);
-    EXPECT_EQ(wexo::dragSlider, record(id));
+    EXPECT_EQ(wexo::interaction.dragSlider, record(id));
     drag(id, 340);
     EXPECT_EQ(record(id)->knob, 330);
     release(id, 340);
-    EXPECT_EQ(wexo::dragSlider, nullptr);
+    EXPECT_EQ(wexo::interaction.dragSlider, nullptr);
     seen = reports().size();
     drag(id, 360);
     EXPECT_EQ(reports().size(), seen);
@@ -556,8 +556,8 @@ TEST_F(Interaction, VerticalSliderWithANegativeHeightHitsAgainstTheParentsHeight
     wexoReshapeWindow(parent, 600, 420);
     const int grown = record(id)->knob;
     fake::deliverMouse(id, GLUT_LEFT_BUTTON, GLUT_DOWN, 5, 400 - (grown - 19));
-    EXPECT_EQ(wexo::dragSlider, record(id));
-    EXPECT_EQ(wexo::lastY, grown - 19);
+    EXPECT_EQ(wexo::interaction.dragSlider, record(id));
+    EXPECT_EQ(wexo::interaction.lastY, grown - 19);
     fake::deliverMotion(id, 5, 400 - (grown - 9));
     EXPECT_EQ(record(id)->knob, grown + 10);
 }
@@ -681,19 +681,19 @@ TEST_P(NoRecord, PrintsTheLookupLineAndChangesNothing) {
     plain.mouse = wexo::_wexoSliderMouse;
     plain.motion = wexo::_wexoSliderMotion;
     plain.passive = wexo::_wexoSliderPassive;
-    wexo::lastX = 11;
-    wexo::lastY = 12;
-    wexo::repeatDirection = -1;
+    wexo::interaction.lastX = 11;
+    wexo::interaction.lastY = 12;
+    wexo::interaction.repeatDirection = -1;
     record(id)->highlighted = 1;
     fake::clearCalls();
 
     const std::string out = stdoutOf([&] { GetParam().deliver(parent); });
     EXPECT_EQ(out, "wexo: _wexoCurrentSlider() failed!\n");
     EXPECT_EQ(fake::callNames(), std::vector<std::string>{"glutGetWindow"});
-    EXPECT_EQ(wexo::dragSlider, nullptr);
-    EXPECT_EQ(wexo::lastX, 11);
-    EXPECT_EQ(wexo::lastY, 12);
-    EXPECT_EQ(wexo::repeatDirection, -1);
+    EXPECT_EQ(wexo::interaction.dragSlider, nullptr);
+    EXPECT_EQ(wexo::interaction.lastX, 11);
+    EXPECT_EQ(wexo::interaction.lastY, 12);
+    EXPECT_EQ(wexo::interaction.repeatDirection, -1);
     EXPECT_EQ(record(id)->knob, 287);
     EXPECT_EQ(record(id)->highlighted, 1);
 }

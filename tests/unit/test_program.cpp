@@ -83,7 +83,7 @@ TEST_F(Program, SetValueDuringADragLetsTheDragGoOnFromTheNewKnob) {
     wexoSetSliderValue(id, 0.0f);
     fake::deliverMotion(id, 298, 10);
     EXPECT_EQ(record(id)->knob, 33);
-    EXPECT_EQ(wexo::dragSlider, record(id));
+    EXPECT_EQ(wexo::interaction.dragSlider, record(id));
 }
 
 // ---- callback ------------------------------------------------------------------
@@ -194,9 +194,9 @@ TEST_F(Program, DestroyRemovesTheWindowAndTheRecordOnce) {
 
 TEST_F(Program, DestroyDuringADragEndsIt) {
     press(id, 288);
-    ASSERT_EQ(wexo::dragSlider, record(id));
+    ASSERT_EQ(wexo::interaction.dragSlider, record(id));
     wexoDestroySlider(id);
-    EXPECT_EQ(wexo::dragSlider, nullptr);
+    EXPECT_EQ(wexo::interaction.dragSlider, nullptr);
     fake::clearCalls();
     // Motion still arrives at whatever window GLUT thinks has the grab.
     fake::deliverMotion(parent, 300, 10);

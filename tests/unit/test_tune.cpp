@@ -470,7 +470,7 @@ TEST_F(Tune, DisablingEndsADragAndARepeatAndStillCountsAsAButtonEvent) {
     wexoSetSliderEnabled(id, 1);
     press(id, knob(id));
     wexoSetSliderEnabled(id, 0);
-    EXPECT_EQ(wexo::dragSlider, nullptr);
+    EXPECT_EQ(wexo::interaction.dragSlider, nullptr);
     // The program still moves it.
     EXPECT_EQ(wexoSetSliderValue(id, 1.0f), 0);
     EXPECT_EQ(knob(id), 554);
@@ -576,7 +576,7 @@ TEST_F(Tune, ANotchsReleaseEndsNoDrag) {
     notch(id, 3);
     drag(id, k + 10);
     EXPECT_EQ(knob(id), k + 23 + 10);
-    EXPECT_EQ(wexo::dragSlider, record(id));
+    EXPECT_EQ(wexo::interaction.dragSlider, record(id));
 }
 
 }  // namespace
