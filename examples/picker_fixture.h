@@ -63,16 +63,15 @@ inline int knobAt(int position, int length) {
     return knobForValue(positionValue(position), length);
 }
 
-// A page goes one page from the knob and then on to the next position that
-// way, at least one away from where it started.
+// A page is the slider's length over 25 as a share of the knob's travel, in
+// positions rounded half up, at least one, the same both ways.
+inline int positionsPerPage(int length) {
+    const double page = length / 25.0 / travelOf(length);
+    return std::max(1, static_cast<int>(std::floor(page * kLastPosition + 0.5)));
+}
+
 inline int pagedPosition(int from, int direction, int length) {
-    constexpr double kOnAPosition = 1e-9;
-    const int knob = pagedKnob(knobAt(from, length), direction, length);
-    const double at = static_cast<double>(knob - kLowKnob) / travelOf(length) * kLastPosition;
-    const int to = direction > 0
-                       ? std::max(from + 1, static_cast<int>(std::ceil(at - kOnAPosition)))
-                       : std::min(from - 1, static_cast<int>(std::floor(at + kOnAPosition)));
-    return std::clamp(to, 0, kLastPosition);
+    return std::clamp(from + direction * positionsPerPage(length), 0, kLastPosition);
 }
 
 // ---- lines -------------------------------------------------------------------

@@ -10,41 +10,30 @@
 #include "wexo_internal.h"
 
 namespace wexo {
-
 namespace {
 
 constexpr double kPagesPerLength = 25.0;
-// A page that ends exactly on a position must not skip it for a rounding error.
-constexpr double kOnAPosition = 1e-9;
 
-int lastPosition(const Slider* slider) { return slider->steps - 1; }
+int travelOf(const Slider* slider) { return slider->length - kKnobLow - kKnobHighMargin; }
 
-float valueOfKnob(const Slider* slider) { return static_cast<float>(_wexoSliderValue(slider)); }
+double knobPlace(const Slider* slider) { return _wexoSliderValue(slider); }
 
 // With no steps the value is the knob's, as it always was.
-void valueFromKnob(Slider* slider) {
+void placeFromKnob(Slider* slider) {
     _wexoClampKnob(slider);
-    slider->value = valueOfKnob(slider);
+    _wexoSetPlace(slider, knobPlace(slider));
+}
+
+// The positions in a page of pixels, the same both ways: length / 25 over the
+// travel, times the positions' count, rounded half up in whole numbers so
+// that an exact half is one.
+int positionsPerPage(const Slider* slider) {
+    const long long pages = 25LL * travelOf(slider);
+    const long long positions = (2LL * slider->length * (slider->steps - 1) + pages) / (2 * pages);
+    return static_cast<int>(std::clamp(positions, 1LL, static_cast<long long>(INT_MAX)));
 }
 
 }  // namespace
-
-int _wexoNearestPosition(const Slider* slider, double value) {
-    const double at = std::floor(value * lastPosition(slider) + 0.5);
-    return static_cast<int>(std::clamp(at, 0.0, static_cast<double>(lastPosition(slider))));
-}
-
-float _wexoPositionValue(const Slider* slider, int position) {
-    const int k = std::clamp(position, 0, lastPosition(slider));
-    return static_cast<float>(static_cast<double>(k) / lastPosition(slider));
-}
-
-void _wexoMoveToValue(Slider* slider, float value) {
-    value = std::clamp(value, 0.0f, 1.0f);
-    if (slider->steps != 0) value = _wexoPositionValue(slider, _wexoNearestPosition(slider, value));
-    slider->value = value;
-    _wexoPlaceKnob(slider);
-}
 
 void _wexoPageStep(Slider* slider, int direction) {
     const double knob = slider->knob + direction * (slider->length / kPagesPerLength);
@@ -53,56 +42,42 @@ void _wexoPageStep(Slider* slider, int direction) {
     _wexoClampKnob(slider);
 }
 
-// With steps the drag is followed in value from where it began, so that the
-// fractions of a position are kept and a drag that comes back lands where it
-// started; the ends of the travel are the ends of the range.
+// A drag is followed from the value's own place by the knob's travel since
+// the drag began, so that a drag that comes back lands where it started;
+// the ends of the travel are the ends of the range.
 void _wexoDragTo(Slider* slider, int knob) {
     slider->knob = knob;
-    if (slider->steps == 0) {
-        valueFromKnob(slider);
-        return;
-    }
     _wexoClampKnob(slider);
-    const int travel = slider->length - kKnobLow - kKnobHighMargin;
-    double value = 0.0;
-    if (travel > 0 && slider->knob >= slider->length - kKnobHighMargin) {
-        value = 1.0;
-    } else if (travel > 0 && slider->knob > kKnobLow) {
-        value = interaction.dragFromValue +
-                static_cast<double>(slider->knob - interaction.dragFromKnob) / travel;
+    double place = 0.0;
+    if (travelOf(slider) <= 0 || slider->knob <= kKnobLow) {
+        place = 0.0;
+    } else if (slider->knob >= slider->length - kKnobHighMargin) {
+        place = 1.0;
+    } else if (interaction.dragFromOnKnob) {
+        place = knobPlace(slider);
+    } else {
+        place = interaction.dragFromPlace +
+                static_cast<double>(slider->knob - interaction.dragFromKnob) / travelOf(slider);
     }
-    _wexoMoveToValue(slider, _wexoPositionValue(slider, _wexoNearestPosition(slider, value)));
+    _wexoMoveToPlace(slider, place);
 }
 
-void _wexoTouchKnob(Slider* slider) {
-    if (slider->steps == 0) valueFromKnob(slider);
-}
-
-// With steps: one page, then on to the next position in that direction, at
-// least one away from where the slider was.
 void _wexoPage(Slider* slider, int direction) {
     if (slider->steps == 0) {
         _wexoPageStep(slider, direction);
-        valueFromKnob(slider);
+        placeFromKnob(slider);
         return;
     }
-    const int from = _wexoNearestPosition(slider, slider->value);
-    _wexoPageStep(slider, direction);
-    const double at = _wexoSliderValue(slider) * lastPosition(slider);
-    const int to = direction > 0
-                       ? std::max(from + 1, static_cast<int>(std::ceil(at - kOnAPosition)))
-                       : std::min(from - 1, static_cast<int>(std::floor(at + kOnAPosition)));
-    _wexoMoveToValue(slider, _wexoPositionValue(slider, to));
+    _wexoMoveToPosition(slider, _wexoPositionOf(slider) + direction * positionsPerPage(slider));
 }
 
 void _wexoStep(Slider* slider, int direction) {
     if (slider->steps == 0) {
         slider->knob += direction;
-        valueFromKnob(slider);
+        placeFromKnob(slider);
         return;
     }
-    const int from = _wexoNearestPosition(slider, slider->value);
-    _wexoMoveToValue(slider, _wexoPositionValue(slider, from + direction));
+    _wexoMoveToPosition(slider, _wexoPositionOf(slider) + direction);
 }
 
 // The client runs with the parent current, so its own redisplay goes there.
@@ -124,40 +99,52 @@ bool _wexoDone(Slider* slider, float before) {
     return true;
 }
 
+namespace {
+
+Edit* const edits[] = {&interaction.pointerEdit, &interaction.keyEdit, &interaction.notchEdit};
+
+}  // namespace
+
 void _wexoMovedByProgram(Slider* slider) {
     _wexoRestartDrag(slider);
-    if (interaction.editSlider == slider) interaction.editStart = slider->value;
+    _wexoRelight(slider);
+    // The program's change is none of the user's.
+    for (Edit* edit : edits) {
+        if (edit->slider == slider) edit->start = slider->value;
+    }
 }
 
-void _wexoBeginOwnEdit(Slider* slider) {
-    interaction.outerWindow =
-        interaction.editSlider != nullptr ? interaction.editSlider->window : 0;
-    interaction.outerStart = interaction.editStart;
-    _wexoBeginEdit(slider);
+void _wexoBeginEdit(Edit* edit, Slider* slider) {
+    edit->slider = slider;
+    edit->start = slider->value;
 }
 
-void _wexoEndOwnEdit(int window) {
-    // Destroying the slider meanwhile has ended the edit already.
-    if (interaction.editSlider != nullptr && interaction.editSlider->window == window)
-        _wexoEndEdit();
-    Slider* outer = _wexoSliderOfWindow(interaction.outerWindow);
-    interaction.outerWindow = 0;
-    if (outer == nullptr || interaction.editSlider != nullptr) return;
-    interaction.editSlider = outer;
-    interaction.editStart = interaction.outerStart;
-}
-
-void _wexoBeginEdit(Slider* slider) {
-    interaction.editSlider = slider;
-    interaction.editStart = slider->value;
-}
-
-bool _wexoEndEdit() {
-    Slider* slider = interaction.editSlider;
+bool _wexoEndEdit(Edit* edit) {
+    Slider* slider = edit->slider;
     if (slider == nullptr) return false;
     // Cleared first: the done callback may start or end edits of its own.
-    interaction.editSlider = nullptr;
-    return _wexoDone(slider, interaction.editStart);
+    edit->slider = nullptr;
+    // A key's release still pending then finds a newer chain.
+    if (edit == &interaction.keyEdit) ++interaction.keyChain;
+    return _wexoDone(slider, edit->start);
+}
+
+bool _wexoEndEditsOf(Slider* slider) {
+    const int window = slider->window;
+    for (Edit* edit : edits) {
+        if (edit->slider != slider) continue;
+        _wexoEndEdit(edit);
+        slider = _wexoSliderOfWindow(window);
+        if (slider == nullptr) return false;
+    }
+    return true;
+}
+
+bool _wexoIsEditing(const Slider* slider) {
+    for (const Edit* edit : edits) {
+        if (edit->slider == slider) return true;
+    }
+    return false;
 }
 
 }  // namespace wexo

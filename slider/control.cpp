@@ -31,6 +31,12 @@ extern "C" int wexoSetSliderValue(int id, float value) {
     return 0;
 }
 
+extern "C" int wexoSliderEditing(int id) {
+    const wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    if (slider == nullptr) return -1;
+    return wexo::_wexoIsEditing(slider) ? 1 : 0;
+}
+
 extern "C" int wexoSetSliderCallback(int id, WexoSliderCallback callback, void* data) {
     wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
     if (slider == nullptr) return -1;

@@ -17,6 +17,8 @@ struct Placement {
     int y;
     int width;
     int height;
+    int parentWidth;  // -1 where the parent was not asked
+    int parentHeight;
 };
 
 bool anyNegative(int x, int y, int width, int height) {
@@ -27,35 +29,38 @@ bool anyNegative(int x, int y, int width, int height) {
 // parent's far edges before the parent's first reshape, and would pass a
 // negative size to X, which wraps it.
 Placement initialPlacement(int parent, int x, int y, int width, int height) {
-    int parentWidth = 0;
-    int parentHeight = 0;
+    int parentWidth = -1;
+    int parentHeight = -1;
     if (anyNegative(x, y, width, height)) {
         glutSetWindow(parent);
         parentWidth = glutGet(GLUT_WINDOW_WIDTH);
         parentHeight = glutGet(GLUT_WINDOW_HEIGHT);
     }
-    return Placement{
-        _wexoResolvePosition(x, width, parentWidth), _wexoResolvePosition(y, height, parentHeight),
-        _wexoResolveSize(width, x, parentWidth), _wexoResolveSize(height, y, parentHeight)};
+    return Placement{_wexoResolvePosition(x, width, parentWidth),
+                     _wexoResolvePosition(y, height, parentHeight),
+                     _wexoResolveSize(width, x, parentWidth),
+                     _wexoResolveSize(height, y, parentHeight),
+                     parentWidth,
+                     parentHeight};
 }
 
-void installHandlers() {
+void installHandlers(const Slider* slider) {
     glutDisplayFunc(_wexoSliderDisplay);
     glutMouseFunc(_wexoSliderMouse);
     glutMotionFunc(_wexoSliderMotion);
     glutPassiveMotionFunc(_wexoSliderPassive);
+    glutEntryFunc(_wexoSliderEntry);
+    // Keys go on to the parent from the start if it asked for them.
+    if (_wexoForwardsKeys(slider->parent)) _wexoInstallKeyHandlers(slider);
     // A window destroyed by the client, alone or with its parent, takes its
     // record with it.
     glutCloseFunc(_wexoSliderClosed);
 }
 
-float initialValue(float value) {
-    if (std::isnan(value)) return 0.0f;
-    return value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value;
-}
-
 int createSlider(int vertical, int parent, int x, int y, int width, int height, float value,
                  WexoCallback callback) {
+    // freeglut would end the process.
+    if (!_wexoGlutReady()) return 0;
     auto* slider = static_cast<Slider*>(allocateRecord(1, sizeof(Slider)));
     // 0 is never a window identifier.
     if (slider == nullptr) return 0;
@@ -79,15 +84,18 @@ int createSlider(int vertical, int parent, int x, int y, int width, int height, 
     slider->height = height;
     slider->callback = callback;
     slider->highlighted = 0;
-    installHandlers();
+    installHandlers(slider);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
 
+    slider->windowX = placement.x;
+    slider->windowY = placement.y;
     slider->windowWidth = placement.width;
     slider->windowHeight = placement.height;
+    slider->parentWidth = placement.parentWidth;
+    slider->parentHeight = placement.parentHeight;
     slider->length = vertical ? placement.height : placement.width;
-    slider->value = initialValue(value);
-    _wexoPlaceKnob(slider);
+    _wexoMoveToValue(slider, std::isnan(value) ? 0.0f : value);
     // Drawn right from its first frame, also when created after the parent's
     // first reshape.
     _wexoSetPixelProjection(placement.width, placement.height);

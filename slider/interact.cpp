@@ -14,8 +14,9 @@ Interaction interaction{};
 
 namespace {
 
-// The knob is hit within this many pixels of its centre, exclusive.
-constexpr int kKnobReach = 20;
+// The knob is hit wherever its box is drawn.
+constexpr int kKnobBefore = 20;
+constexpr int kKnobAfter = 22;
 // A drag follows the pointer only this far inside the window's ends.
 constexpr int kDragLow = 4;
 constexpr int kDragHighMargin = 6;
@@ -83,21 +84,41 @@ void startDrag(Slider* slider, int p, int fine) {
     if (!acceptedPlace(slider, p, &interaction.fineAnchor)) interaction.fineAnchor = p;
 }
 
+// Buttons 3 and 4 are the wheel, up and down; 5 and 6 a sideways scroll,
+// left and right.
 bool isWheel(int button) { return button == 3 || button == 4; }
+bool isSideways(int button) { return button == 5 || button == 6; }
 
-// One page per notch and no auto-repeat; each notch is an edit of its own.
-// The release GLUT sends after each notch means nothing.
-void wheelNotch(Slider* slider, int button, int state) {
-    if (state != GLUT_DOWN || slider->disabled) return;
-    _wexoTouchKnob(slider);
-    _wexoBeginOwnEdit(slider);
+// A slider the user can move.
+bool usable(const Slider* slider) { return !slider->disabled && _wexoHasTravel(slider); }
+
+// One page per notch and no auto-repeat; each notch is an edit of its own and
+// no button event. The release GLUT sends after each notch means nothing.
+void notch(Slider* slider, int direction) {
+    if (!usable(slider)) return;
+    _wexoBeginEdit(&interaction.notchEdit, slider);
     const float before = slider->value;
-    _wexoPage(slider, button == 3 ? +1 : -1);
+    _wexoPage(slider, direction);
     _wexoRestartDrag(slider);
+    _wexoRelight(slider);
     glutPostRedisplay();
-    const int window = slider->window;
     _wexoReport(slider, before);
-    _wexoEndOwnEdit(window);
+    // Destroying the slider meanwhile has ended the edit already.
+    _wexoEndEdit(&interaction.notchEdit);
+}
+
+// Lights the knob when the pointer is on it; true if that changed.
+bool lightFor(Slider* slider, int x, int y) {
+    const int lit = usable(slider) && _wexoKnobSide(slider, x, y) == 0 ? 1 : 0;
+    if (lit == slider->highlighted) return false;
+    slider->highlighted = lit;
+    return true;
+}
+
+void pointerAt(const Slider* slider, int x, int y) {
+    interaction.pointerWindow = slider->window;
+    interaction.pointerX = x;
+    interaction.pointerY = y;
 }
 
 // Starts a new chain: whatever firing is pending belongs to an older one.
@@ -114,18 +135,26 @@ void _wexoFlipY(const Slider* slider, int* y) {
 int _wexoKnobSide(const Slider* slider, int x, int y) {
     const long long p = alongAxis(slider, x, y);
     const long long knob = slider->knob;
-    if (knob - kKnobReach < p && p < knob + kKnobReach) return 0;
+    if (knob - kKnobBefore <= p && p <= knob + kKnobAfter) return 0;
     return p < knob ? -1 : 1;
 }
 
 void _wexoSliderMouse(int button, int state, int x, int y) {
     Slider* slider = _wexoCurrentSlider();
     if (slider == nullptr) return;
-    if (slider->wheel && isWheel(button)) {
-        wheelNotch(slider, button, state);
+    _wexoFlipY(slider, &y);
+    pointerAt(slider, x, y);
+    if (slider->wheel && (isWheel(button) || isSideways(button))) {
+        // No button event, yet the pointer is over the slider.
+        if (interaction.dragSlider != slider && lightFor(slider, x, y)) glutPostRedisplay();
+        if (state != GLUT_DOWN) return;
+        if (isWheel(button)) {
+            notch(slider, button == 3 ? +1 : -1);
+        } else if (!slider->vertical) {
+            notch(slider, button == 6 ? +1 : -1);
+        }
         return;
     }
-    _wexoFlipY(slider, &y);
     // Any press or release ends a drag, an auto-repeat and an edit, on a
     // disabled slider too.
     interaction.lastX = x;
@@ -134,21 +163,16 @@ void _wexoSliderMouse(int button, int state, int x, int y) {
     interaction.repeatDirection = 0;
     const unsigned chain = newChain();
     const int window = slider->window;
-    if (_wexoEndEdit()) {
+    if (_wexoEndEdit(&interaction.pointerEdit)) {
         // The done callback ran with the parent current, and may have
         // destroyed the slider.
         slider = _wexoSliderOfWindow(window);
         if (slider == nullptr) return;
         glutSetWindow(window);
     }
-    if (state != GLUT_DOWN) {
-        slider->highlighted = 0;
-        return;
-    }
-    if (slider->disabled) return;
-    // An edit starts from the value the knob shows.
-    _wexoTouchKnob(slider);
-    _wexoBeginEdit(slider);
+    if (lightFor(slider, x, y) && (state != GLUT_DOWN || !usable(slider))) glutPostRedisplay();
+    if (state != GLUT_DOWN || !usable(slider)) return;
+    _wexoBeginEdit(&interaction.pointerEdit, slider);
     const float before = slider->value;
     const int side = _wexoKnobSide(slider, x, y);
     if (side == 0) {
@@ -156,6 +180,7 @@ void _wexoSliderMouse(int button, int state, int x, int y) {
         startDrag(slider, alongAxis(slider, x, y), (glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0);
     } else {
         _wexoPage(slider, side);
+        _wexoRelight(slider);
         interaction.repeatWindow = window;
     }
     glutPostRedisplay();
@@ -171,11 +196,13 @@ void _wexoSliderTimer(int value) {
     if (static_cast<unsigned>(value) != interaction.repeatChain || interaction.repeatDirection == 0)
         return;
     Slider* slider = _wexoSliderOfWindow(interaction.repeatWindow);
-    if (slider == nullptr) return;
+    // A layout may have taken the travel away meanwhile.
+    if (slider == nullptr || !_wexoHasTravel(slider)) return;
     // At either end there is nothing left to page.
+    if (!(slider->place > 0.0) || !(slider->place < 1.0)) return;
     const float before = slider->value;
-    if (!(before > 0.0f) || !(before < 1.0f)) return;
     _wexoPage(slider, interaction.repeatDirection);
+    _wexoRelight(slider);
     glutSetWindow(slider->window);
     glutPostRedisplay();
     _wexoReport(slider, before);
@@ -185,7 +212,7 @@ void _wexoSliderTimer(int value) {
 
 void _wexoSliderMotion(int x, int y) {
     Slider* slider = interaction.dragSlider;
-    if (slider == nullptr) return;
+    if (slider == nullptr || !_wexoHasTravel(slider)) return;
     _wexoFlipY(slider, &y);
     const int p = alongAxis(slider, x, y);
     const float before = slider->value;
@@ -201,18 +228,40 @@ void _wexoSliderMotion(int x, int y) {
 
 void _wexoSliderPassive(int x, int y) {
     Slider* slider = _wexoCurrentSlider();
-    // A disabled slider never lights up.
-    if (slider == nullptr || slider->disabled) return;
+    if (slider == nullptr) return;
     _wexoFlipY(slider, &y);
-    slider->highlighted = _wexoKnobSide(slider, x, y) == 0 ? 1 : 0;
+    pointerAt(slider, x, y);
+    lightFor(slider, x, y);
     glutPostRedisplay();
+}
+
+// Leaving the window takes the pointer off the knob, and the keyboard's
+// events, a held key's release among them, to another window.
+void _wexoSliderEntry(int state) {
+    Slider* slider = _wexoCurrentSlider();
+    if (slider == nullptr || state != GLUT_LEFT) return;
+    if (interaction.pointerWindow == slider->window) interaction.pointerWindow = 0;
+    if (slider->highlighted) {
+        slider->highlighted = 0;
+        glutPostRedisplay();
+    }
+    if (interaction.keyEdit.slider == slider) _wexoEndEdit(&interaction.keyEdit);
+}
+
+// A knob held by a drag keeps its light until the button is let go.
+void _wexoRelight(Slider* slider) {
+    if (interaction.pointerWindow == slider->window && interaction.dragSlider != slider)
+        lightFor(slider, interaction.pointerX, interaction.pointerY);
 }
 
 void _wexoRestartDrag(Slider* slider) {
     if (interaction.dragSlider != slider) return;
     interaction.dragKnob = slider->knob;
     interaction.dragFromKnob = slider->knob;
-    interaction.dragFromValue = slider->value;
+    interaction.dragFromPlace = slider->place;
+    // A value that came from the knob goes on from the knob exactly.
+    interaction.dragFromOnKnob =
+        _wexoHasTravel(slider) && _wexoSliderValue(slider) == slider->place;
     interaction.fineAnchor = *anchorOf(slider);
 }
 
@@ -228,7 +277,7 @@ void _wexoLetGo(const Slider* slider) {
 
 void _wexoEndInteraction(Slider* slider) {
     _wexoLetGo(slider);
-    if (interaction.editSlider == slider) _wexoEndEdit();
+    _wexoEndEditsOf(slider);
 }
 
 }  // namespace wexo

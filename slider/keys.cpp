@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The keyboard, for the sliders that ask for it.
+// The keyboard, for the sliders that ask for it. A held key is one edit.
 #include <GL/glut.h>
+// After glut.h, which defines what it needs.
+#include <GL/freeglut_ext.h>
 
 #include "wexo_internal.h"
 
 namespace wexo {
 namespace {
+
+// Longer than the moment between the release and the press of an
+// auto-repeat, which X sends together; the done notice waits this long.
+constexpr unsigned kKeyReleaseMs = 30;
 
 using Move = void (*)(Slider*);
 
@@ -23,32 +29,74 @@ Move moveFor(int key) {
         case GLUT_KEY_PAGE_UP:
             return [](Slider* slider) { _wexoPage(slider, +1); };
         case GLUT_KEY_HOME:
-            return [](Slider* slider) { _wexoMoveToValue(slider, 0.0f); };
+            return [](Slider* slider) { _wexoMoveToPlace(slider, 0.0); };
         case GLUT_KEY_END:
-            return [](Slider* slider) { _wexoMoveToValue(slider, 1.0f); };
+            return [](Slider* slider) { _wexoMoveToPlace(slider, 1.0); };
         default:
             return nullptr;
     }
 }
 
+Move usedMove(const Slider* slider, int key) { return slider->keys ? moveFor(key) : nullptr; }
+
+// A press of the key held is its auto-repeat; any other starts a new edit.
+// False if the done callback of the old one destroyed the slider.
+bool holdKey(Slider* slider, int key) {
+    if (interaction.keyEdit.slider == slider && interaction.heldKey == key) {
+        ++interaction.keyChain;
+        return true;
+    }
+    const int window = slider->window;
+    if (_wexoEndEdit(&interaction.keyEdit)) {
+        slider = _wexoSliderOfWindow(window);
+        if (slider == nullptr) return false;
+        glutSetWindow(window);
+    }
+    _wexoBeginEdit(&interaction.keyEdit, slider);
+    interaction.heldKey = key;
+    ++interaction.keyChain;
+    return true;
+}
+
+void keyReleased(int chain) {
+    if (static_cast<unsigned>(chain) == interaction.keyChain) _wexoEndEdit(&interaction.keyEdit);
+}
+
 }  // namespace
 
 // GLUT gives keys to the window under the pointer, so this is the slider's.
-// Each key is an edit of its own.
-void _wexoSliderSpecial(int key, int, int) {
+void _wexoSliderSpecial(int key, int x, int y) {
     Slider* slider = _wexoCurrentSlider();
-    const Move move = moveFor(key);
-    // A key the slider does not use leaves even its value as the client knows it.
-    if (slider == nullptr || slider->disabled || move == nullptr) return;
-    _wexoTouchKnob(slider);
-    _wexoBeginOwnEdit(slider);
+    if (slider == nullptr) return;
+    const Move move = usedMove(slider, key);
+    if (move == nullptr) {
+        _wexoForwardSpecial(slider, key, x, y);
+        return;
+    }
+    if (slider->disabled || !_wexoHasTravel(slider)) return;
+    const int window = slider->window;
+    if (!holdKey(slider, key)) return;
+    slider = _wexoSliderOfWindow(window);
     const float before = slider->value;
     move(slider);
     _wexoRestartDrag(slider);
+    _wexoRelight(slider);
     glutPostRedisplay();
-    const int window = slider->window;
     _wexoReport(slider, before);
-    _wexoEndOwnEdit(window);
+}
+
+void _wexoSliderSpecialUp(int key, int, int) {
+    const Slider* slider = _wexoCurrentSlider();
+    if (slider == nullptr || interaction.keyEdit.slider != slider || interaction.heldKey != key)
+        return;
+    glutTimerFunc(kKeyReleaseMs, keyReleased, static_cast<int>(interaction.keyChain));
+}
+
+void _wexoInstallKeyHandlers(const Slider* slider) {
+    const bool forwarding = _wexoForwardsKeys(slider->parent);
+    glutKeyboardFunc(forwarding ? _wexoSliderKeyboard : nullptr);
+    glutSpecialFunc(slider->keys || forwarding ? _wexoSliderSpecial : nullptr);
+    glutSpecialUpFunc(slider->keys ? _wexoSliderSpecialUp : nullptr);
 }
 
 }  // namespace wexo
@@ -56,9 +104,17 @@ void _wexoSliderSpecial(int key, int, int) {
 extern "C" int wexoSetSliderKeys(int id, int enabled) {
     wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
     if (slider == nullptr) return -1;
-    const int current = glutGetWindow();
-    glutSetWindow(slider->window);
-    glutSpecialFunc(enabled ? wexo::_wexoSliderSpecial : nullptr);
-    wexo::_wexoRestoreWindow(current);
+    const wexo::SavedWindow saved = wexo::_wexoSaveWindow();
+    slider->keys = enabled ? 1 : 0;
+    // A key held now is let go: nothing would hear its release.
+    if (!slider->keys && wexo::interaction.keyEdit.slider == slider) {
+        wexo::_wexoEndEdit(&wexo::interaction.keyEdit);
+        slider = wexo::_wexoSliderOfWindow(id);
+    }
+    if (slider != nullptr) {
+        glutSetWindow(slider->window);
+        wexo::_wexoInstallKeyHandlers(slider);
+    }
+    wexo::_wexoRestoreSaved(saved);
     return 0;
 }

@@ -27,13 +27,20 @@ void layOut(Slider* slider, int parentWidth, int parentHeight) {
     glutSetWindow(slider->window);
     glutPositionWindow(x, y);
     glutReshapeWindow(width, height);
+    slider->windowX = x;
+    slider->windowY = y;
     slider->windowWidth = width;
     slider->windowHeight = height;
+    slider->parentWidth = parentWidth;
+    slider->parentHeight = parentHeight;
 
     // The value stays; only the knob follows the new length.
     slider->length = slider->vertical ? height : width;
     _wexoPlaceKnob(slider);
     _wexoRestartDrag(slider);
+    // A knob with no travel left is lit no more.
+    if (!_wexoHasTravel(slider)) slider->highlighted = 0;
+    _wexoRelight(slider);
 
     _wexoSetPixelProjection(width, height);
     // The knob may have moved in a window whose size did not change, and the
@@ -42,9 +49,35 @@ void layOut(Slider* slider, int parentWidth, int parentHeight) {
 }
 
 }  // namespace
+
+// From a sibling's last layout, else from GLUT, which answers from the X
+// server.
+void _wexoLearnParentSize(Slider* slider) {
+    for (const Slider* other = sliderList; other != nullptr; other = other->next) {
+        if (other->parent == slider->parent && other->parentWidth >= 0 &&
+            other->parentHeight >= 0) {
+            slider->parentWidth = other->parentWidth;
+            slider->parentHeight = other->parentHeight;
+            return;
+        }
+    }
+    glutSetWindow(slider->parent);
+    slider->parentWidth = glutGet(GLUT_WINDOW_WIDTH);
+    slider->parentHeight = glutGet(GLUT_WINDOW_HEIGHT);
+}
+
+bool _wexoHasSliders(int parent) {
+    for (const Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
+        if (slider->parent == parent) return true;
+    }
+    return false;
+}
+
 }  // namespace wexo
 
 extern "C" void wexoReshapeWindow(int parent, int width, int height) {
+    // Nothing to lay out asks GLUT nothing, which may not be initialised.
+    if (!wexo::_wexoHasSliders(parent)) return;
     const int current = glutGetWindow();
     for (wexo::Slider* slider = wexo::sliderList; slider != nullptr; slider = slider->next) {
         if (slider->parent == parent) wexo::layOut(slider, width, height);
@@ -53,5 +86,20 @@ extern "C" void wexoReshapeWindow(int parent, int width, int height) {
 }
 
 extern "C" void wexoReshape(int parentWidth, int parentHeight) {
+    if (wexo::sliderList == nullptr) return;
     wexoReshapeWindow(glutGetWindow(), parentWidth, parentHeight);
+}
+
+extern "C" int wexoPlaceSlider(int id, int x, int y, int width, int height) {
+    wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    if (slider == nullptr) return -1;
+    const int current = glutGetWindow();
+    slider->x = x;
+    slider->y = y;
+    slider->width = width;
+    slider->height = height;
+    if (slider->parentWidth < 0 || slider->parentHeight < 0) wexo::_wexoLearnParentSize(slider);
+    wexo::layOut(slider, slider->parentWidth, slider->parentHeight);
+    wexo::_wexoRestoreWindow(current);
+    return 0;
 }

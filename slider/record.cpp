@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include <GL/glut.h>
+// After glut.h, which defines what it needs.
+#include <GL/freeglut_ext.h>
 
 #include "wexo_internal.h"
 
@@ -38,8 +41,11 @@ void _wexoUnlinkSlider(Slider* slider) {
         }
     }
     _wexoLetGo(slider);
+    if (interaction.pointerWindow == slider->window) interaction.pointerWindow = 0;
     // Gone without a word: nobody is left to tell.
-    if (interaction.editSlider == slider) interaction.editSlider = nullptr;
+    for (Edit* edit : {&interaction.pointerEdit, &interaction.keyEdit, &interaction.notchEdit}) {
+        if (edit->slider == slider) edit->slider = nullptr;
+    }
 }
 
 void _wexoRestoreWindow(int window) {
@@ -56,11 +62,15 @@ void _wexoRestoreSaved(SavedWindow saved) {
     _wexoRestoreWindow(saved.window);
 }
 
+bool _wexoGlutReady() { return glutGet(GLUT_INIT_STATE) != 0; }
+
 Slider* _wexoCurrentSlider() {
     Slider* slider = _wexoSliderOfWindow(glutGetWindow());
     if (slider == nullptr) std::printf("wexo: _wexoCurrentSlider() failed!\n");
     return slider;
 }
+
+bool _wexoHasTravel(const Slider* slider) { return slider->length > kSpan; }
 
 double _wexoSliderValue(const Slider* slider) {
     const int travel = slider->length - kSpan;
@@ -70,8 +80,11 @@ double _wexoSliderValue(const Slider* slider) {
 }
 
 int _wexoKnobForValue(const Slider* slider, float value) {
-    const double knob = static_cast<double>(slider->length - kSpan) * static_cast<double>(value) +
-                        kLow + kRoundTrip;
+    return _wexoKnobForPlace(slider, static_cast<double>(value));
+}
+
+int _wexoKnobForPlace(const Slider* slider, double place) {
+    const double knob = static_cast<double>(slider->length - kSpan) * place + kLow + kRoundTrip;
     // Converting a NaN or an out-of-range double to int is undefined; the clamp
     // that follows brings these to the travel's ends.
     if (std::isnan(knob)) return kLow;
@@ -81,7 +94,7 @@ int _wexoKnobForValue(const Slider* slider, float value) {
 }
 
 void _wexoPlaceKnob(Slider* slider) {
-    slider->knob = _wexoKnobForValue(slider, slider->value);
+    slider->knob = _wexoKnobForPlace(slider, slider->place);
     _wexoClampKnob(slider);
 }
 

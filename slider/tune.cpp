@@ -4,12 +4,19 @@
 
 #include "wexo_internal.h"
 
+namespace {
+
+// Beyond this, neighbouring positions would share a float near 1.
+constexpr int kMostSteps = 1000000;
+
+}  // namespace
+
 extern "C" int wexoSetSliderSteps(int id, int steps) {
     wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
-    if (slider == nullptr || steps == 1 || steps < 0) return -1;
+    if (slider == nullptr || steps == 1 || steps < 0 || steps > kMostSteps) return -1;
     slider->steps = steps;
     // Onto the nearest position, untold: the program changed it, not the user.
-    wexo::_wexoMoveToValue(slider, slider->value);
+    wexo::_wexoMoveToPlace(slider, slider->place);
     wexo::_wexoMovedByProgram(slider);
     wexo::_wexoRedraw(slider);
     return 0;
@@ -27,7 +34,11 @@ extern "C" int wexoSetSliderEnabled(int id, int enabled) {
         wexo::_wexoEndInteraction(slider);
         slider = wexo::_wexoSliderOfWindow(id);
     }
-    if (slider != nullptr) wexo::_wexoRedraw(slider);
+    if (slider != nullptr) {
+        // Enabled again under a resting pointer, the knob lights as it would.
+        if (!slider->disabled) wexo::_wexoRelight(slider);
+        wexo::_wexoRedraw(slider);
+    }
     wexo::_wexoRestoreSaved(saved);
     return 0;
 }

@@ -17,7 +17,22 @@
  * A slider is named by its child window's identifier, which creation returns.
  * The current window is kept as GLUT keeps it: creation leaves the new
  * slider's window current, every other function leaves current the window
- * that was current when it was called.
+ * that was current when it was called. Call glutInit first.
+ *
+ * The knob is 43 pixels long; a slider needs 50 along its axis for any
+ * travel, and one shorter ignores the user and keeps its value. A press on
+ * the knob changes nothing; a drag moves the value from its own place by the
+ * pointer's travel over the knob's travel, so a drag away and back ends where
+ * it began. Holding Shift at the press on the knob makes that drag move the
+ * knob by a tenth of the pointer's travel, for fine work.
+ *
+ * Each slider is a child window with its own GL context (freeglut on X11
+ * destroys a shared one with the first window using it): with Mesa's
+ * llvmpipe, about 5 MiB of memory and 20 to 25 ms of start-up each. GLUT
+ * gives keys to the window under the pointer (see wexoForwardKeys).
+ * glutDestroyWindow takes effect at the end of the event loop's turn: destroy
+ * sliders before their parent, or only the parent, never a slider of a parent
+ * destroyed in the same turn.
  */
 #ifndef WEXO_H
 #define WEXO_H
@@ -32,7 +47,7 @@ typedef void (*WexoCallback)(float value);
 typedef void (*WexoSliderCallback)(int slider, float value, void* data);
 
 /* Both return the slider's child window identifier, or 0 if the parent is no
- * window or memory ran out (then nothing is kept). */
+ * window, glutInit has not run or memory ran out (then nothing is kept). */
 int wexoHorizontalSlider(int parent, int x, int y, int width, int height, float value,
                          WexoCallback callback);
 int wexoVerticalSlider(int parent, int x, int y, int width, int height, float value,
@@ -47,37 +62,57 @@ void wexoReshapeWindow(int parent, int width, int height);
 /* The slider's value: as created, as set, or as last reported to its
  * callback; a layout pass never changes it. -1 for an id that is no slider. */
 float wexoSliderValue(int slider);
-/* Sets the value (clamped to [0, 1]) and moves the knob, without calling the
- * callback. 0; -1, changing nothing, for an id that is no slider or NaN. */
+/* Sets the value (clamped to [0, 1], -0 stored as 0) and moves the knob,
+ * without calling the callback. 0; -1, changing nothing, for an id that is no
+ * slider or NaN. */
 int wexoSetSliderValue(int slider, float value);
 /* Replaces the slider's callback with one that also gets the slider and the
  * data; NULL removes it. 0; -1 for an id that is no slider. */
 int wexoSetSliderCallback(int slider, WexoSliderCallback callback, void* data);
 /* Nonzero turns on the keyboard while the pointer is over the slider: Left and
  * Down move one pixel towards 0, Right and Up towards 1, Page Down and Page Up
- * one page, Home and End to 0 and 1; each reported as a press is. 0 turns it
- * off. 0; -1 for an id that is no slider. */
+ * one page, Home and End to 0 and 1; each press and auto-repeat is reported,
+ * and a held key is one edit. 0 turns it off. 0; -1 for an id that is no
+ * slider. */
 int wexoSetSliderKeys(int slider, int enabled);
 /* Steps: 0 (the default) is continuous; n >= 2 gives n positions with values
  * k / (n - 1), on which every change lands and the knob is drawn; a change
- * that stays on its position is not reported. Snaps the value now, untold.
- * 0; -1 for an id that is no slider or a count of 1 or below 0. */
+ * that stays on its position is not reported. A page is the same number of
+ * positions both ways, at least one. Snaps the value now, untold. 0; -1 for
+ * an id that is no slider or a count of 1, below 0 or above 1 000 000. */
 int wexoSetSliderSteps(int slider, int steps);
 /* Called once when an edit by the user ends with a value other than the one it
- * started from: at the release of a press, drag or auto-repeat, after each key
- * and wheel notch, and when disabling or destroying ends an edit; like the
- * callback, with the parent window current. NULL removes it. 0; -1 for an id
- * that is no slider. Holding Shift at the press on the knob makes that drag
- * move the knob by a tenth of the pointer's travel. */
+ * started from: at the release of a press, drag or auto-repeat, 30 ms after a
+ * held key is released (or the pointer leaves the slider), after each wheel
+ * notch, and when disabling or destroying ends an edit; like the callback,
+ * with the parent window current. NULL removes it. 0; -1 for an id that is no
+ * slider. */
 int wexoSetSliderDoneCallback(int slider, WexoSliderCallback done, void* data);
 /* 0 disables the slider: drawn in greys, it ignores the mouse, keys and wheel
  * and ends a drag or auto-repeat on it; wexoSetSliderValue still moves it.
  * Nonzero enables it again. 0; -1 for an id that is no slider. */
 int wexoSetSliderEnabled(int slider, int enabled);
 /* Nonzero: each wheel notch over the slider moves it one page, up towards 1
- * and down towards 0, and is an edit of its own. 0 (the default): the wheel
- * buttons act as any other button. 0; -1 for an id that is no slider. */
+ * and down towards 0, and is an edit of its own; a sideways scroll (buttons 5
+ * and 6) pages a horizontal slider left and right, and a vertical one not at
+ * all. 0 (the default): the wheel buttons act as any other button. 0; -1 for
+ * an id that is no slider. */
 int wexoSetSliderWheel(int slider, int enabled);
+/* Keys pressed over any slider of the parent, now or created later, that the
+ * slider does not use (every key while its keyboard is off) go to these, as
+ * if the slider were not there: x and y in the parent's pixels, the parent
+ * current. Usually the parent's own keyboard and special handlers. NULL for
+ * both stops it. 0; -1 for a parent that is no window. */
+int wexoForwardKeys(int parent, void (*keyboard)(unsigned char key, int x, int y),
+                    void (*special)(int key, int x, int y));
+/* 1 while the user is editing the slider (a button held on it, whether it
+ * drags, pages or repeats; a key held over it), else 0; -1 for an id that is
+ * no slider. A program that moves the slider itself does so only at 0. */
+int wexoSliderEditing(int slider);
+/* Places the slider anew, as creation does (negative values from the far
+ * edges), at once against the parent's last size; later layout passes keep
+ * the new placement. The value is kept. 0; -1 for an id that is no slider. */
+int wexoPlaceSlider(int slider, int x, int y, int width, int height);
 /* Destroys the slider's window and forgets the slider, ending a drag or an
  * auto-repeat on it. 0; -1 for an id that is no slider, also the second time. */
 int wexoDestroySlider(int slider);

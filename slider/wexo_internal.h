@@ -21,22 +21,30 @@ struct Slider {
     int y;
     int width;
     int height;
-    int windowWidth;  // the size the window was last given, which drawing and hit tests use
+    // What the window was last given: drawing, hit tests and keys use it.
+    int windowX;
+    int windowY;
+    int windowWidth;
     int windowHeight;
     int length;  // extent of the window along the axis
+    // The parent's size at the last layout, -1 while unknown.
+    int parentWidth;
+    int parentHeight;
 
     // Value: the client's, from which the knob is placed, never the other way
     // round, so that layout cannot wear it away.
     float value;
-    int knob;   // along the axis, from the left or bottom edge
-    int steps;  // 0: continuous; n >= 2: values k / (n - 1)
+    double place;  // the value's place along the travel, 0 to 1
+    int knob;      // along the axis, from the left or bottom edge
+    int steps;     // 0: continuous; n >= 2: values k / (n - 1)
 
     // Look.
     int highlighted;
 
     // Behaviour.
     int disabled;  // nonzero: shown greyed, deaf to input
-    int wheel;     // nonzero: buttons 3 and 4 page it
+    int wheel;     // nonzero: the wheel and sideways scroll page it
+    int keys;      // nonzero: the keyboard moves it
 
     // Callbacks.
     WexoCallback callback;
@@ -53,6 +61,15 @@ constexpr int kKnobHighMargin = 26;
 // Newest first.
 extern Slider* sliderList;
 
+// Where the keys over a parent's sliders go that the sliders do not use.
+struct Forward {
+    int parent;
+    void (*keyboard)(unsigned char key, int x, int y);
+    void (*special)(int key, int x, int y);
+    Forward* next;
+};
+extern Forward* forwardList;
+
 // Allocation of records; replaceable so that failure can be exercised.
 extern void* (*allocateRecord)(std::size_t count, std::size_t size);
 
@@ -68,21 +85,38 @@ void _wexoClampKnob(Slider* slider);
 // Places the knob from the stored value.
 void _wexoPlaceKnob(Slider* slider);
 
+int _wexoKnobForPlace(const Slider* slider, double place);
+// A window of 49 pixels or less along the axis leaves the knob no travel.
+bool _wexoHasTravel(const Slider* slider);
+
+// The value at a place along the travel and back, and the value a program
+// may set; the ends are exact.
+float _wexoValueAt(const Slider* slider, double place);
+double _wexoPlaceOf(const Slider* slider, float value);
+float _wexoClampValue(const Slider* slider, float value);
+// Each sets place, value and knob together.
+void _wexoSetPlace(Slider* slider, double place);
+void _wexoMoveToPlace(Slider* slider, double place);  // onto a position, with steps
+void _wexoMoveToValue(Slider* slider, float value);   // the program's value
+void _wexoMoveToPosition(Slider* slider, int position);
+// With steps only: the position nearest to a place, ties going up, and the
+// slider's own.
+int _wexoNearestPosition(const Slider* slider, double place);
+int _wexoPositionOf(const Slider* slider);
+
 // Changes by the user. Each moves the knob and settles the value: the knob's
 // own with no steps, else the position it lands on. The caller then reports.
 void _wexoDragTo(Slider* slider, int knob);     // where a drag's pointer takes the knob
-void _wexoTouchKnob(Slider* slider);            // a press on the knob
 void _wexoPage(Slider* slider, int direction);  // a press, a repeat, a wheel notch, a key
 void _wexoStep(Slider* slider, int direction);  // a pixel, or a position with steps
-void _wexoMoveToValue(Slider* slider, float value);
-// The position nearest to a value, ties going up; with steps only.
-int _wexoNearestPosition(const Slider* slider, double value);
-float _wexoPositionValue(const Slider* slider, int position);
 
 // Placement, resolved against the parent's size, within what a window can take.
 int _wexoResolvePosition(int position, int size, int parentSize);
 int _wexoResolveSize(int size, int position, int parentSize);
 void _wexoSetPixelProjection(int width, int height);
+bool _wexoHasSliders(int parent);
+// The parent's size at its last layout, for a slider that has not seen one.
+void _wexoLearnParentSize(Slider* slider);
 
 // The current window as GLUT keeps it: saved on entry, given back on exit.
 void _wexoRestoreWindow(int window);
@@ -105,17 +139,29 @@ void _wexoDrawBox(int raised, int highlighted, int x, int y, int w, int h);
 
 // Interaction: one pointer and one keyboard, so one drag, one auto-repeat
 // chain and one edit for all sliders. Kept in interact.cpp.
+struct Edit {
+    Slider* slider;  // none while no edit is open
+    float start;     // the value it started from
+};
+
 struct Interaction {
     // The drag.
     Slider* dragSlider;  // the slider whose knob is held, if any
     int lastX;           // pointer at the last press, or at the last drag step
     int lastY;           // flipped, bottom-up like the knob
     // A drag follows the pointer in whole pixels, the knob can only show positions.
-    int dragKnob;         // where the pointer has taken the knob
-    int dragFromKnob;     // the knob where the drag began or was restarted
-    float dragFromValue;  // the value there
-    int fineDrag;         // nonzero: Shift was held at the press
-    int fineAnchor;       // the pointer at the press, within the accepted range
+    int dragKnob;          // where the pointer has taken the knob
+    int dragFromKnob;      // the knob where the drag began or was restarted
+    double dragFromPlace;  // the value's place there
+    bool dragFromOnKnob;   // that place is the knob's own
+    int fineDrag;          // nonzero: Shift was held at the press
+    int fineAnchor;        // the pointer at the press, within the accepted range
+
+    // Where the pointer was last seen over a slider, bottom-up in its window,
+    // so that a knob moved under a resting pointer lights up.
+    int pointerWindow;  // 0: over none
+    int pointerX;
+    int pointerY;
 
     // The auto-repeat chain. Each mouse button event starts a new one; a
     // firing armed for an older one does nothing.
@@ -123,34 +169,47 @@ struct Interaction {
     unsigned repeatChain;
     int repeatWindow;  // the window of the slider the chain pages
 
-    // The edit by the user: from a press to the next button event, or one key
-    // or wheel notch; at its end the done callback hears of a changed value.
-    Slider* editSlider;
-    float editStart;
-    // A press held open keeps its edit across a key or notch.
-    int outerWindow;
-    float outerStart;
+    // The edits by the user; at the end of each the done callback hears of a
+    // changed value. The pointer's runs from a press to the next button event.
+    Edit pointerEdit;
+    // A key's runs from its press to its release. X sends each auto-repeat as
+    // a release and a press at once, so a release counts only once no press
+    // of the key has followed it for a moment.
+    Edit keyEdit;
+    int heldKey;
+    unsigned keyChain;  // a pending release is for this chain only
+    // A wheel notch's lasts while it is handled.
+    Edit notchEdit;
 };
 extern Interaction interaction;
 
+// Lights the knob if it moved under the pointer, or dims it if it moved away.
+void _wexoRelight(Slider* slider);
 // A drag in progress goes on from where the program or a layout put the knob.
 void _wexoRestartDrag(Slider* slider);
 // After the program moved the value: a drag goes on from there, and an edit
 // in progress counts from there, the program's change being none of the user's.
 void _wexoMovedByProgram(Slider* slider);
-// A key or a wheel notch is an edit of its own; these open and close it
-// around the change, keeping the edit of a press held meanwhile.
-void _wexoBeginOwnEdit(Slider* slider);
-void _wexoEndOwnEdit(int window);
 // Ends a drag and an auto-repeat on the slider, whatever a firing has pending.
 void _wexoLetGo(const Slider* slider);
-// Ends a drag, a repeat and an edit on the slider; for disabling and destroying.
+// Ends a drag, a repeat and the edits on the slider; for disabling and destroying.
 void _wexoEndInteraction(Slider* slider);
 
 void _wexoSliderMouse(int button, int state, int x, int y);
 void _wexoSliderMotion(int x, int y);
 void _wexoSliderPassive(int x, int y);
 void _wexoSliderSpecial(int key, int x, int y);
+void _wexoSliderSpecialUp(int key, int x, int y);
+void _wexoSliderKeyboard(unsigned char key, int x, int y);
+void _wexoSliderEntry(int state);
+// The slider window's key handlers, for its keys and its parent's forwarding;
+// the slider's window must be current.
+void _wexoInstallKeyHandlers(const Slider* slider);
+bool _wexoForwardsKeys(int parent);
+// Hands a key the slider does not use to its parent's forwarding, if any.
+void _wexoForwardSpecial(const Slider* slider, int key, int x, int y);
+// Whether GLUT has been initialised: freeglut ends the process on most calls before.
+bool _wexoGlutReady();
 // Its value is the chain it was armed for.
 void _wexoSliderTimer(int value);
 // freeglut's notice that a slider's window is going.
@@ -163,10 +222,13 @@ int _wexoKnobSide(const Slider* slider, int x, int y);
 // with steps only when the value is not `before`. The record may be gone when
 // it returns.
 void _wexoReport(Slider* slider, float before);
-void _wexoBeginEdit(Slider* slider);
-// Ends the open edit, if any, calling the done callback with the parent
-// current; true if it did.
-bool _wexoEndEdit();
+void _wexoBeginEdit(Edit* edit, Slider* slider);
+// Ends the edit, if open, calling the done callback with the parent current;
+// true if it did.
+bool _wexoEndEdit(Edit* edit);
+// Ends the slider's open edits; false if a done callback destroyed it.
+bool _wexoEndEditsOf(Slider* slider);
+bool _wexoIsEditing(const Slider* slider);
 // Tells the done callback of a change since `before`, the parent current;
 // true if it did.
 bool _wexoDone(Slider* slider, float before);

@@ -27,14 +27,17 @@ inline constexpr Shot kTime1{"tarsel-time1.png", 575, "We got a \"slider(1.00000
 inline constexpr Shot kAll[] = {kStartup, kTime0, kTime1};
 
 // Holds button 1 on the slider's middle row, `along` pixels from its left
-// edge, until the program prints `line`; lets go either way. False if the
-// line never came.
+// edge, until the program prints `line`; lets go either way, then moves the
+// pointer down onto the scene, since a knob left under the pointer stays lit.
+// False if the line never came.
 inline bool hold_until(XSession& x, Process& app, const Rect& slider_on_screen, int along,
                        std::string_view line, Millis timeout) {
     x.move_pointer(slider_on_screen.x + along, slider_on_screen.y + kStripMiddle);
     x.press(1);
     const bool seen = app.wait_for_line(line, timeout);
     x.release(1);
+    x.move_pointer(slider_on_screen.x + along,
+                   slider_on_screen.y + slider_on_screen.height + kPanelSize / 2);
     return seen;
 }
 

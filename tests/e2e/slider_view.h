@@ -18,6 +18,10 @@ inline constexpr int kKnobHighMargin = 26;
 inline constexpr int kSliderMiddle = 10;  // across the 20 px strip
 // The knob's face reaches this far before its centre.
 inline constexpr int kKnobFaceBefore = 17;
+// A press or the pointer is on the knob wherever its box is drawn, this far
+// before and after its centre.
+inline constexpr int kKnobBoxBefore = 20;
+inline constexpr int kKnobBoxAfter = 22;
 
 inline constexpr Rgb kKnobFace{147, 128, 128};
 inline constexpr Rgb kKnobLit{185, 166, 166};
@@ -35,6 +39,17 @@ inline float valueAt(int knob, int length) {
 inline int clampKnob(int knob, int length) {
     if (knob > highKnob(length)) return highKnob(length);
     return std::max(knob, kLowKnob);
+}
+
+// The value a drag reaches with the knob at `knob`, begun at `fromKnob` on
+// the program's value `from`: that value moved by the knob's travel over the
+// travel's length, the travel's ends being the range's.
+inline float draggedValue(float from, int fromKnob, int knob, int length) {
+    if (knob <= kLowKnob) return 0.0f;
+    if (knob >= highKnob(length)) return 1.0f;
+    const double travel = length - kLowKnob - kKnobHighMargin;
+    return static_cast<float>(
+        std::clamp(static_cast<double>(from) + (knob - fromKnob) / travel, 0.0, 1.0));
 }
 
 // Where a slider of `length` puts the knob for a value: the travel times the

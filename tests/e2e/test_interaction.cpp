@@ -12,9 +12,10 @@
 namespace e2e {
 namespace {
 
-// The demo slider: 580 long, its knob at 288 (value 0.5) after the first layout pass.
+// The demo slider: 580 long, value 0.5, its knob at 288 after the first layout pass.
 constexpr int kLength = 580;
-constexpr int kStartKnob = 288;
+constexpr float kStartValue = 0.5f;
+const int kStartKnob = knobForValue(kStartValue, kLength);
 constexpr int kMiddle = kSliderMiddle;
 
 float valueOf(int knob) { return valueAt(knob, kLength); }
@@ -96,8 +97,8 @@ TEST_P(PressBeside, PrintsOneLineOnePageTowardsThePointer) {
 INSTANTIATE_TEST_SUITE_P(
     Buttons, PressBeside,
     ::testing::Values(Press{"LeftButtonRight", 1, 100, 1}, Press{"LeftButtonLeft", 1, -100, -1},
-                      Press{"LeftButtonJustOffTheKnobRight", 1, 20, 1},
-                      Press{"LeftButtonJustOffTheKnobLeft", 1, -20, -1},
+                      Press{"LeftButtonJustOffTheKnobRight", 1, kKnobBoxAfter + 1, 1},
+                      Press{"LeftButtonJustOffTheKnobLeft", 1, -kKnobBoxBefore - 1, -1},
                       Press{"MiddleButtonRight", 2, 100, 1}, Press{"RightButtonLeft", 3, -100, -1},
                       // The wheel's direction does not matter, only where the pointer is.
                       Press{"WheelUpRight", 4, 100, 1}, Press{"WheelDownLeft", 5, -100, -1},
@@ -105,15 +106,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Press>& i) { return std::string(i.param.name); });
 
 TEST_F(SliderInteraction, PressOnTheKnobPrintsTheUnchangedValue) {
-    for (int offset : {0, -19, 19}) {
+    // The program's value, not the knob's: the knob only shows it to a pixel.
+    ASSERT_NE(sliderLine(kStartValue), sliderLineAt(kStartKnob));
+    for (int offset : {0, -kKnobBoxBefore, kKnobBoxAfter}) {
         SCOPED_TRACE(offset);
         pointAt(kStartKnob + offset);
         x_->press(1);
         x_->release(1);
-        EXPECT_TRUE(app_->wait_for_line(sliderLineAt(kStartKnob), kSettleTimeout))
-            << app_->report();
+        EXPECT_TRUE(app_->wait_for_line(sliderLine(kStartValue), kSettleTimeout)) << app_->report();
     }
-    EXPECT_EQ(settledSliderLines(), std::vector<std::string>(3, sliderLineAt(kStartKnob)));
+    EXPECT_EQ(settledSliderLines(), std::vector<std::string>(3, sliderLine(kStartValue)));
+    // Released with the pointer still on it, the knob stays lit.
+    EXPECT_TRUE(knobDrawnAt(kStartKnob, litKnob()));
 }
 
 TEST_F(SliderInteraction, ReleaseWithNoPressPrintsNothing) {
@@ -133,10 +137,12 @@ TEST_F(SliderInteraction, ReleaseWithNoPressPrintsNothing) {
 TEST_F(SliderInteraction, DragOf50PixelsPrintsOneLinePerMotion) {
     pointAt(kStartKnob);
     x_->press(1);
-    std::vector<std::string> want = {sliderLineAt(kStartKnob)};
+    std::vector<std::string> want = {sliderLine(kStartValue)};
+    float value = kStartValue;
     for (int step = 2; step <= 50; step += 2) {
         pointAt(kStartKnob + step);
-        want.push_back(sliderLineAt(kStartKnob + step));
+        value = draggedValue(kStartValue, kStartKnob, kStartKnob + step, kLength);
+        want.push_back(sliderLine(value));
     }
     EXPECT_TRUE(app_->wait_for_line(want.back(), kSettleTimeout)) << app_->report();
     x_->release(1);
@@ -147,7 +153,7 @@ TEST_F(SliderInteraction, DragOf50PixelsPrintsOneLinePerMotion) {
 
     // Nor does moving with the button held after a press beside the knob: only
     // pages are reported, the press's and any repeat's.
-    const int knob = kStartKnob + 50;
+    const int knob = knobForValue(value, kLength);
     pointAt(knob + 150);
     x_->press(1);
     for (int step = 2; step <= 10; step += 2) pointAt(knob + 150 - step);

@@ -46,6 +46,13 @@ void destroyTree(int id) {
         theState.current = 0;
 }
 
+// freeglut ends the process on most calls made before glutInit.
+bool initialised(const char* what) {
+    if (theState.initialised) return true;
+    theState.errors.push_back(std::string(what) + ": before glutInit");
+    return false;
+}
+
 void checkGeometry(const char* what, int x, int y, int width, int height) {
     if (width < 1 || height < 1 || width > 65535 || height > 65535)
         theState.errors.push_back(std::string(what) + ": size " + std::to_string(width) + "x" +
@@ -135,6 +142,27 @@ void deliverSpecial(int id, int key, int x, int y, int modifiers) {
     theState.inInputHandler = false;
 }
 
+void deliverSpecialUp(int id, int key, int x, int y, int modifiers) {
+    theState.current = id;
+    theState.modifiers = modifiers;
+    theState.inInputHandler = true;
+    if (auto* handler = window(id).specialUp) handler(key, x, y);
+    theState.inInputHandler = false;
+}
+
+void deliverKeyboard(int id, unsigned char key, int x, int y, int modifiers) {
+    theState.current = id;
+    theState.modifiers = modifiers;
+    theState.inInputHandler = true;
+    if (auto* handler = window(id).keyboard) handler(key, x, y);
+    theState.inInputHandler = false;
+}
+
+void deliverEntry(int id, int state) {
+    theState.current = id;
+    if (auto* handler = window(id).entry) handler(state);
+}
+
 void deliverMotion(int id, int x, int y) {
     theState.current = id;
     if (auto* handler = window(id).motion) handler(x, y);
@@ -190,6 +218,7 @@ using fake::record;
 // GLUT declares the count writable.
 void glutInit(int* pargc, char** argv) {  // NOLINT(readability-non-const-parameter)
     fake::theState.initArgs.assign(argv, argv + *pargc);
+    fake::theState.initialised = true;
     record("glutInit", {static_cast<double>(*pargc)});
 }
 
@@ -218,6 +247,7 @@ int glutCreateWindow(const char* title) {
 }
 
 int glutCreateSubWindow(int parent, int x, int y, int width, int height) {
+    if (!fake::initialised("glutCreateSubWindow")) return 0;
     // freeglut returns 0 for a parent it does not know, creating nothing.
     if (!fake::exists(parent)) {
         record("glutCreateSubWindow",
@@ -233,6 +263,7 @@ int glutCreateSubWindow(int parent, int x, int y, int width, int height) {
 
 void glutSetWindow(int id) {
     record("glutSetWindow", {double(id)});
+    if (!fake::initialised("glutSetWindow")) return;
     // freeglut warns and leaves the current window as it was.
     if (!fake::exists(id)) {
         fake::theState.warnings.push_back("glutSetWindow(): window ID " + std::to_string(id) +
@@ -262,6 +293,7 @@ int glutGetModifiers() {
 
 int glutGetWindow() {
     record("glutGetWindow");
+    if (!fake::initialised("glutGetWindow")) return 0;
     return fake::theState.current;
 }
 
@@ -287,6 +319,8 @@ void glutReshapeWindow(int width, int height) {
 
 int glutGet(GLenum query) {
     record("glutGet", {double(query)});
+    if (query != GLUT_INIT_STATE && query != GLUT_ELAPSED_TIME && !fake::initialised("glutGet"))
+        return 0;
     const auto* w = fake::currentWindow();
     switch (query) {
         case GLUT_WINDOW_WIDTH:
@@ -299,6 +333,8 @@ int glutGet(GLenum query) {
             return w ? w->y : 0;
         case GLUT_ELAPSED_TIME:
             return static_cast<int>(fake::theState.now);
+        case GLUT_INIT_STATE:
+            return fake::theState.initialised ? 1 : 0;
         default:
             return 0;
     }
@@ -346,6 +382,21 @@ void glutMotionFunc(void (*handler)(int, int)) {
 void glutSpecialFunc(void (*handler)(int, int, int)) {
     record("glutSpecialFunc");
     if (auto* w = fake::currentWindow()) w->special = handler;
+}
+
+void glutSpecialUpFunc(void (*handler)(int, int, int)) {
+    record("glutSpecialUpFunc");
+    if (auto* w = fake::currentWindow()) w->specialUp = handler;
+}
+
+void glutKeyboardFunc(void (*handler)(unsigned char, int, int)) {
+    record("glutKeyboardFunc");
+    if (auto* w = fake::currentWindow()) w->keyboard = handler;
+}
+
+void glutEntryFunc(void (*handler)(int)) {
+    record("glutEntryFunc");
+    if (auto* w = fake::currentWindow()) w->entry = handler;
 }
 
 void glutCloseFunc(void (*handler)()) {

@@ -33,7 +33,10 @@ struct Window {
     void (*motion)(int, int) = nullptr;
     void (*passive)(int, int) = nullptr;
     void (*special)(int, int, int) = nullptr;
-    void (*close)() = nullptr;  // freeglut's notice that the window is going
+    void (*specialUp)(int, int, int) = nullptr;
+    void (*keyboard)(unsigned char, int, int) = nullptr;
+    void (*entry)(int) = nullptr;  // GLUT_ENTERED or GLUT_LEFT
+    void (*close)() = nullptr;     // freeglut's notice that the window is going
 };
 
 struct Timer {
@@ -66,6 +69,9 @@ struct State {
     // only inside a mouse or keyboard handler.
     int modifiers = 0;
     bool inInputHandler = false;
+    // As after glutInit; a test clears it to act before. freeglut exits on
+    // most calls before glutInit, and answers GLUT_INIT_STATE.
+    bool initialised = true;
 };
 
 State& state();
@@ -95,6 +101,13 @@ void deliverMotion(int id, int x, int y);
 void deliverPassive(int id, int x, int y);
 // A special key (GLUT_KEY_*) with the pointer at (x, y) in that window.
 void deliverSpecial(int id, int key, int x, int y, int modifiers = 0);
+// Its release, as freeglut sends it; on X11 an auto-repeat is a release
+// followed at once by a press.
+void deliverSpecialUp(int id, int key, int x, int y, int modifiers = 0);
+// An ASCII key with the pointer at (x, y) in that window.
+void deliverKeyboard(int id, unsigned char key, int x, int y, int modifiers = 0);
+// The pointer entering (GLUT_ENTERED) or leaving (GLUT_LEFT) the window.
+void deliverEntry(int id, int state);
 // A mouse button event with modifier keys held (GLUT_ACTIVE_*).
 void deliverMouseWith(int id, int modifiers, int button, int state, int x, int y);
 

@@ -2,14 +2,17 @@
 // libFuzzer target: the toolkit and the demo's scene on the recording GLUT
 // stand-in, driven by a byte-coded sequence of what a program and its user
 // do: creations at any time in any window, layout passes of several parents,
-// pointer events, keys, clock steps, redraws, and the program's own calls
-// (set, steps, enable, wheel, callbacks, destroy) with live, destroyed and
-// made-up ids. After every step the toolkit's promises are checked against a
-// small model of them; a broken one aborts, so that libFuzzer keeps the input.
+// pointer events, entries, keys and their releases, clock steps, redraws,
+// and the program's own calls (set, steps, enable, wheel, keys, forwarding,
+// placement, callbacks, destroy) with live, destroyed and made-up ids. After every step the
+// toolkit's promises are checked against a small model of them; a broken one aborts, so that
+// libFuzzer keeps the input.
 //
 // Input: one opcode byte per step, then that step's arguments (see run()).
 // Bytes past the end read as 0, so every input is valid.
 #include <GL/glut.h>
+// After glut.h, which defines what it needs.
+#include <GL/freeglut_ext.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -36,11 +39,18 @@ using wexo::Slider;
 
 constexpr int kLow = 23;
 constexpr int kHighMargin = 26;
-constexpr int kReach = 20;
+// The knob is hit from 20 px before it to 22 after.
+constexpr int kReachBefore = 20;
+constexpr int kReachAfter = 22;
+// A window this long or shorter leaves the knob no travel.
+constexpr int kSpan = kLow + kHighMargin;
 constexpr int kDragLow = 4;
 constexpr int kDragHighMargin = 6;
 constexpr unsigned long kFirstRepeat = 500;
 constexpr unsigned long kRepeat = 20;
+// A key's release counts once no press of it followed for this long.
+constexpr unsigned long kKeyRelease = 30;
+constexpr int kMostSteps = 1000000;
 
 // Keeps a run short: libFuzzer wants thousands of inputs a second.
 constexpr std::size_t kMaxSteps = 256;
@@ -183,11 +193,29 @@ struct Model {
     // 0 none, 1 the plain callback, 2 the one with slider and data.
     int callback = 0;
     bool done = false;
+    bool lit = false;
+    // The placement as given, and the parent's size it is resolved against
+    // (-1 while nobody asked).
+    int x = 0, y = 0, width = 0, height = 0;
+    int parentWidth = -1, parentHeight = -1;
+    // Where its window must be.
+    int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;
 };
 
 // The data each slider's callbacks are given: where it points says whose it is.
 struct Tag {
     int window = 0;
+};
+
+struct Edit {
+    int slider = 0;  // none while 0
+    float start = 0.0f;
+};
+
+// The key handlers a parent asked for: 0 none, else which of the harness's two.
+struct Forwarding {
+    int keyboard = 0;
+    int special = 0;
 };
 
 struct World {
@@ -200,12 +228,26 @@ struct World {
     int anchorX = 0;               // the pointer at the last button event,
     int anchorY = 0;               // then at each drag step, as the toolkit keeps it
     bool fine = false;             // the drag started with Shift
-    int repeating = 0;             // the slider the live repeat chain pages
-    int direction = 0;             // and which way
-    int chain = 0;                 // that chain's timer value
-    unsigned long pending = 0;     // the arming order of its pending firing
-    int editing = 0;               // the slider whose press-to-release edit is open
-    float editStart = 0.0f;
+    int dragKnob = 0;              // where the pointer has taken the knob
+    int fromKnob = 0;              // the knob where the drag began or restarted
+    double fromPlace = 0.0;        // the value's place there
+    bool fromOnKnob = false;       // that place is the knob's own
+    int fineAnchor = 0;
+    bool dragUnknown = false;   // the drag went on over no travel: its anchor is unknown
+    int repeating = 0;          // the slider the live repeat chain pages
+    int direction = 0;          // and which way
+    int chain = 0;              // that chain's timer value
+    unsigned long pending = 0;  // the arming order of its pending firing
+    Edit pointer;               // from a press to the next button event
+    Edit key;                   // from a key's press to its release
+    int heldKey = 0;
+    std::set<unsigned long> releases;       // key releases that would end the key edit
+    std::set<unsigned long> releaseTimers;  // every key release armed, by order
+    std::map<int, Forwarding> forwards;     // by parent
+    // Where the pointer was last seen over a slider, along its axis: a knob
+    // moved under it lights, one moved away goes dark.
+    int pointerWindow = 0;
+    int pointerAlong = 0;
 };
 
 World world;
@@ -220,13 +262,9 @@ bool isSlider(int window) { return world.sliders.count(window) != 0; }
 
 Slider* record(int window) { return wexo::_wexoSliderOfWindow(window); }
 
-int travelOf(const Slider* s) { return s->length - kLow - kHighMargin; }
-
-// The value the contract maps a knob to.
-float valueOfKnob(const Slider* s, int knob) {
-    const int travel = travelOf(s);
-    return travel <= 0 ? 0.0f : static_cast<float>(static_cast<double>(knob - kLow) / travel);
-}
+int travelOf(const Slider* s) { return s->length - kSpan; }
+bool hasTravel(const Slider* s) { return s->length > kSpan; }
+bool usable(const Slider* s, const Model& m) { return !m.disabled && hasTravel(s); }
 
 int clampKnob(const Slider* s, long long knob) {
     const long long high = s->length - kHighMargin;
@@ -235,11 +273,23 @@ int clampKnob(const Slider* s, long long knob) {
     return static_cast<int>(knob);
 }
 
-// Where a value puts the knob: along the travel, nudged by 1/64 so that a
-// value taken from a knob maps back to that knob.
-int knobForValue(const Slider* s, float value) {
-    const double at = travelOf(s) * static_cast<double>(value) + kLow + 1.0 / 64.0;
+// The place the contract maps a knob to.
+double knobPlace(const Slider* s, int knob) {
+    return static_cast<double>(knob - kLow) / travelOf(s);
+}
+
+// Where a place puts the knob: along the travel, nudged by 1/64 so that a
+// place taken from a knob maps back to that knob.
+int knobForPlace(const Slider* s, double place) {
+    const double at = travelOf(s) * place + kLow + 1.0 / 64.0;
     return clampKnob(s, static_cast<long long>(std::clamp(at, -1e18, 1e18)));
+}
+
+// The value at a place: its float, the ends exact.
+float valueAt(double place) {
+    if (place <= 0.0) return 0.0f;
+    if (place >= 1.0) return 1.0f;
+    return static_cast<float>(place);
 }
 
 // One page from `knob`: a twenty-fifth of the length, cut towards zero, kept in travel.
@@ -247,46 +297,98 @@ int pagedFrom(const Slider* s, int knob, int direction) {
     return clampKnob(s, static_cast<long long>(std::trunc(knob + direction * (s->length / 25.0))));
 }
 
-float clampValue(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+// A program's value: in range, NaN as 0 and -0 as +0.
+float clampValue(float v) {
+    if (std::isnan(v) || v == 0.0f) return 0.0f;
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
-// With steps, the position nearest a value (ties up) and a position's value.
-int nearestPosition(int steps, double value) {
+// With steps, the position nearest a place (ties up) and a position's place.
+int nearestPosition(int steps, double place) {
     return static_cast<int>(
-        std::clamp(std::floor(value * (steps - 1) + 0.5), 0.0, static_cast<double>(steps - 1)));
+        std::clamp(std::floor(place * (steps - 1) + 0.5), 0.0, static_cast<double>(steps - 1)));
 }
-float positionValue(int steps, int position) {
-    return static_cast<float>(static_cast<double>(std::clamp(position, 0, steps - 1)) /
-                              (steps - 1));
+double positionPlace(int steps, long long position) {
+    return static_cast<double>(std::clamp<long long>(position, 0, steps - 1)) / (steps - 1);
 }
-float snapped(int steps, float value) {
-    return steps == 0 ? value : positionValue(steps, nearestPosition(steps, value));
+// Where a change to `place` lands: onto the nearest position with steps.
+double landing(int steps, double place) {
+    return steps == 0 ? std::clamp(place, 0.0, 1.0)
+                      : positionPlace(steps, nearestPosition(steps, place));
+}
+
+// The positions a page moves with steps, the same both ways.
+long long positionsPerPage(const Slider* s, int steps) {
+    const double page = s->length / 25.0 / travelOf(s);
+    return std::max(1LL, static_cast<long long>(std::floor(page * (steps - 1) + 0.5)));
+}
+
+// The place one page in `direction` takes the slider to.
+double pagePlace(const Slider* s, int steps, int direction) {
+    if (steps == 0) return knobPlace(s, pagedFrom(s, s->knob, direction));
+    return positionPlace(steps,
+                         nearestPosition(steps, s->place) + direction * positionsPerPage(s, steps));
+}
+
+// One pixel, or one position with steps.
+double stepPlace(const Slider* s, int steps, int direction) {
+    if (steps == 0) return knobPlace(s, clampKnob(s, static_cast<long long>(s->knob) + direction));
+    return positionPlace(steps, nearestPosition(steps, s->place) + direction);
 }
 
 int saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 // Pointer position along the axis, bottom-up against the height the window was given.
-long long along(const Slider* s, int x, int y) {
+int along(const Slider* s, int x, int y) {
     if (!s->vertical) return x;
-    return static_cast<long long>(s->windowHeight) - y;
+    return saturate(static_cast<long long>(s->windowHeight) - y);
 }
 
 int sideOf(const Slider* s, long long p) {
-    if (s->knob - kReach < p && p < s->knob + kReach) return 0;
+    if (s->knob - kReachBefore <= p && p <= s->knob + kReachAfter) return 0;
     return p < s->knob ? -1 : 1;
 }
+
+// A placement against the parent's size: negative positions count from the
+// far edge, negative sizes reach short of it, all within what X takes.
+int resolvePosition(int position, int size, int parentSize) {
+    if (position >= 0) return std::min(position, 32767);
+    const long long at = static_cast<long long>(parentSize) - size + position + 1;
+    return static_cast<int>(std::clamp<long long>(at, -32768, 32767));
+}
+int resolveSize(int size, int position, int parentSize) {
+    const long long at = size >= 0 ? size : static_cast<long long>(parentSize) + size - position;
+    return static_cast<int>(std::clamp<long long>(at, 1, 32767));
+}
+void resolve(Model& m) {
+    m.windowX = resolvePosition(m.x, m.width, m.parentWidth);
+    m.windowY = resolvePosition(m.y, m.height, m.parentHeight);
+    m.windowWidth = resolveSize(m.width, m.x, m.parentWidth);
+    m.windowHeight = resolveSize(m.height, m.y, m.parentHeight);
+}
+
+int editingOf(int id) { return world.pointer.slider == id || world.key.slider == id ? 1 : 0; }
 
 // ---- the clients ------------------------------------------------------------
 
 struct Report {
     int slider;  // 0 from the plain callback, which is not told
     float value;
-    int current;  // window current during the call
-    bool done;    // from the done callback
+    int current;                               // window current during the call
+    bool done;                                 // from the done callback
+    std::vector<std::pair<int, int>> editing;  // wexoSliderEditing of each slider then
 };
 
 std::vector<Report> reports;
 
-void client(float value) { reports.push_back(Report{0, value, fake::state().current, false}); }
+Report reportNow(int slider, float value, bool done) {
+    Report r{slider, value, fake::state().current, done, {}};
+    for (const auto& entry : world.sliders)
+        r.editing.emplace_back(entry.first, wexoSliderEditing(entry.first));
+    return r;
+}
+
+void client(float value) { reports.push_back(reportNow(0, value, false)); }
 
 void checkTag(int slider, void* data) {
     auto it = world.tags.find(slider);
@@ -296,12 +398,12 @@ void checkTag(int slider, void* data) {
 
 void dataClient(int slider, float value, void* data) {
     checkTag(slider, data);
-    reports.push_back(Report{slider, value, fake::state().current, false});
+    reports.push_back(reportNow(slider, value, false));
 }
 
 void doneClient(int slider, float value, void* data) {
     checkTag(slider, data);
-    reports.push_back(Report{slider, value, fake::state().current, true});
+    reports.push_back(reportNow(slider, value, true));
 }
 
 // The demo's own client behind the recording one, so its drawing sees every value.
@@ -309,6 +411,31 @@ void appClient(float value) {
     client(value);
     ::slider(value);
 }
+
+// Keys a parent has forwarded to it, from either of two sets of handlers.
+struct Forwarded {
+    bool ascii;
+    int handler;  // 1 or 2
+    int key;
+    int x;
+    int y;
+    int current;
+};
+
+std::vector<Forwarded> forwarded;
+
+template <int N>
+void keyboardHandler(unsigned char key, int x, int y) {
+    forwarded.push_back(Forwarded{true, N, key, x, y, fake::state().current});
+}
+template <int N>
+void specialHandler(int key, int x, int y) {
+    forwarded.push_back(Forwarded{false, N, key, x, y, fake::state().current});
+}
+
+void (*const kKeyboards[])(unsigned char, int, int) = {nullptr, keyboardHandler<1>,
+                                                       keyboardHandler<2>};
+void (*const kSpecials[])(int, int, int) = {nullptr, specialHandler<1>, specialHandler<2>};
 
 // Allocation that fails once, then goes back to calloc.
 void* failOnce(std::size_t, std::size_t) {
@@ -318,37 +445,75 @@ void* failOnce(std::size_t, std::size_t) {
 
 // ---- checks -----------------------------------------------------------------
 
-std::size_t countReports(bool done) {
-    return static_cast<std::size_t>(std::count_if(reports.begin(), reports.end(),
-                                                  [&](const Report& r) { return r.done == done; }));
+// What the clients are to hear in a step, in order.
+struct Want {
+    int slider;
+    bool done;
+    float value;
+    int editing;  // what wexoSliderEditing answers for it meanwhile
+};
+
+std::vector<Want> wants;
+
+// Only what the slider has a callback for.
+void want(int slider, bool done, float value, int editing) {
+    const Model& m = world.sliders.at(slider);
+    if (done ? m.done : m.callback != 0) wants.push_back(Want{slider, done, value, editing});
 }
 
-// `want` reports from the slider's callback (none if it has none), each with
-// its parent current, naming it, with the value it now holds; and `wantDone`
-// from its done callback.
-void checkReports(int window, std::size_t want, std::size_t wantDone = 0) {
-    const Model* m = window != 0 ? &world.sliders.at(window) : nullptr;
-    if (m == nullptr || m->callback == 0) want = 0;
-    if (m == nullptr || !m->done) wantDone = 0;
-    CHECK(countReports(false) == want, "callback called %zu times, want %zu", countReports(false),
-          want);
-    CHECK(countReports(true) == wantDone, "done callback called %zu times, want %zu",
-          countReports(true), wantDone);
-    if (m == nullptr) return;
-    const Slider* s = record(window);
-    for (const Report& r : reports) {
-        CHECK(r.current == m->parent, "a callback ran with window %d current, want parent %d",
-              r.current, m->parent);
-        CHECK(r.slider == 0 || r.slider == window, "a callback named slider %d, want %d", r.slider,
-              window);
-        CHECK(s == nullptr || r.value == s->value, "callback got %.9g, slider holds %.9g",
-              static_cast<double>(r.value), static_cast<double>(s ? s->value : 0.0f));
-        CHECK(r.value >= 0.0f && r.value <= 1.0f, "callback got %.9g",
+// The value report of a change; with steps only when it changed.
+void wantChange(int slider, float before, float after) {
+    if (world.sliders.at(slider).steps == 0 || before != after) want(slider, false, after, 1);
+}
+
+// The done notice of an edit that ends, when it changed the value; the
+// slider is still being edited meanwhile if another of its edits is open.
+bool wantEnd(const Edit& edit, int stillEditing) {
+    if (edit.slider == 0) return false;
+    const float value = record(edit.slider)->value;
+    if (value == edit.start) return false;
+    want(edit.slider, true, value, stillEditing);
+    return world.sliders.at(edit.slider).done;
+}
+
+// Every report as wanted, each with its slider's parent current, naming it,
+// with the value and the editing state wanted.
+void checkReports(const char* what) {
+    CHECK(reports.size() == wants.size(), "%s: %zu reports, want %zu", what, reports.size(),
+          wants.size());
+    for (std::size_t i = 0; i < reports.size(); i++) {
+        const Report& r = reports[i];
+        const Want& w = wants[i];
+        const Model& m = world.sliders.at(w.slider);
+        CHECK(r.done == w.done, "%s: report %zu is %s, want %s of %d", what, i,
+              r.done ? "a done notice" : "a change", w.done ? "a done notice" : "a change",
+              w.slider);
+        const int named = w.done || m.callback == 2 ? w.slider : 0;
+        CHECK(r.slider == named, "%s: a callback named slider %d, want %d", what, r.slider, named);
+        CHECK(r.value == w.value, "%s: slider %d reported %.9g, want %.9g", what, w.slider,
+              static_cast<double>(r.value), static_cast<double>(w.value));
+        CHECK(r.value >= 0.0f && r.value <= 1.0f, "%s: reported %.9g", what,
               static_cast<double>(r.value));
+        if (m.steps != 0)
+            CHECK(static_cast<double>(r.value) ==
+                      static_cast<double>(valueAt(landing(m.steps, r.value))),
+                  "%s: reported %.9g, no position of %d", what, static_cast<double>(r.value),
+                  m.steps);
+        CHECK(r.current == m.parent, "%s: a callback ran with window %d current, want parent %d",
+              what, r.current, m.parent);
+        int editing = -2;
+        for (const auto& [id, e] : r.editing)
+            if (id == w.slider) editing = e;
+        CHECK(editing == w.editing, "%s: wexoSliderEditing(%d) was %d meanwhile, want %d", what,
+              w.slider, editing, w.editing);
     }
+    wants.clear();
 }
 
-void checkNoReports() { checkReports(0, 0, 0); }
+void checkNoReports(const char* what = "a step that reports nothing") {
+    wants.clear();
+    checkReports(what);
+}
 
 void checkCurrent(int want, const char* after) {
     CHECK(fake::state().current == want, "after %s window %d is current, want %d", after,
@@ -367,6 +532,8 @@ void checkKept(int before, const char* after) {
     checkCurrent(before, after);
 }
 
+bool forwardsKeys(int parent) { return world.forwards.count(parent) != 0; }
+
 // The record agrees with what the program set and with its window.
 void checkSlider(int id, const Model& m) {
     const Slider* s = record(id);
@@ -375,27 +542,65 @@ void checkSlider(int id, const Model& m) {
     const fake::Window& w = fake::window(id);
     CHECK(s->parent == m.parent && w.parent == m.parent, "slider %d in %d (window in %d), want %d",
           id, s->parent, w.parent, m.parent);
-    CHECK(s->windowWidth == w.width && s->windowHeight == w.height,
-          "slider %d keeps %dx%d, its window is %dx%d", id, s->windowWidth, s->windowHeight,
-          w.width, w.height);
+    CHECK(w.x == m.windowX && w.y == m.windowY && w.width == m.windowWidth &&
+              w.height == m.windowHeight,
+          "slider %d's window at %d,%d %dx%d, its placement puts it at %d,%d %dx%d", id, w.x, w.y,
+          w.width, w.height, m.windowX, m.windowY, m.windowWidth, m.windowHeight);
+    CHECK(s->windowX == w.x && s->windowY == w.y && s->windowWidth == w.width &&
+              s->windowHeight == w.height,
+          "slider %d keeps %d,%d %dx%d, its window is %d,%d %dx%d", id, s->windowX, s->windowY,
+          s->windowWidth, s->windowHeight, w.x, w.y, w.width, w.height);
     CHECK(s->length == (m.vertical ? w.height : w.width), "slider %d length %d", id, s->length);
     CHECK(s->steps == m.steps && (s->disabled != 0) == m.disabled && (s->wheel != 0) == m.wheel,
           "slider %d steps %d disabled %d wheel %d", id, s->steps, s->disabled, s->wheel);
-    CHECK((w.special != nullptr) == m.keys, "slider %d keys %s", id, m.keys ? "lost" : "unasked");
-    CHECK(s->value >= 0.0f && s->value <= 1.0f, "slider %d holds %.9g", id,
-          static_cast<double>(s->value));
+    CHECK(w.mouse == wexo::_wexoSliderMouse && w.motion == wexo::_wexoSliderMotion &&
+              w.passive == wexo::_wexoSliderPassive && w.entry == wexo::_wexoSliderEntry &&
+              w.close == wexo::_wexoSliderClosed && w.display == wexo::_wexoSliderDisplay,
+          "slider %d lacks a pointer, entry, close or display handler", id);
+    const bool forwards = forwardsKeys(m.parent);
+    CHECK((w.special != nullptr) == (m.keys || forwards), "slider %d keys %d forwarding %d: %s", id,
+          m.keys, forwards, w.special ? "a special key handler" : "none");
+    CHECK((w.specialUp != nullptr) == m.keys, "slider %d keys %d: %s", id, m.keys,
+          w.specialUp ? "a key release handler" : "no key release handler");
+    CHECK((w.keyboard != nullptr) == forwards, "slider %d forwarding %d: %s", id, forwards,
+          w.keyboard ? "an ASCII key handler" : "no ASCII key handler");
+    CHECK(s->place >= 0.0 && s->place <= 1.0, "slider %d at place %.17g", id, s->place);
+    CHECK(s->value == valueAt(s->place), "slider %d holds %.9g at place %.17g", id,
+          static_cast<double>(s->value), s->place);
+    CHECK(!std::signbit(s->value), "slider %d holds -0", id);
     CHECK(wexoSliderValue(id) == s->value, "wexoSliderValue(%d) is not its value", id);
     if (m.steps != 0)
-        CHECK(s->value == snapped(m.steps, s->value), "slider %d holds %.9g, no position of %d", id,
-              static_cast<double>(s->value), m.steps);
-    // The knob always stands where the value puts it. With no travel its
+        CHECK(s->place == landing(m.steps, s->place), "slider %d at %.17g, no position of %d", id,
+              s->place, m.steps);
+    CHECK(s->highlighted == (m.lit ? 1 : 0), "slider %d lit %d, want %d", id, s->highlighted,
+          m.lit);
+    CHECK(!s->highlighted || (!m.disabled && hasTravel(s)),
+          "slider %d is lit, disabled %d, length %d", id, m.disabled, s->length);
+    CHECK(wexoSliderEditing(id) == editingOf(id), "wexoSliderEditing(%d) is %d, want %d", id,
+          wexoSliderEditing(id), editingOf(id));
+    // The knob always stands where the place puts it. With no travel its
     // place means nothing (the travel's ends cross), as long as it is drawn.
-    if (travelOf(s) <= 0) return;
-    CHECK(s->knob == knobForValue(s, s->value), "slider %d knob %d, value %.9g puts it at %d", id,
-          s->knob, static_cast<double>(s->value), knobForValue(s, s->value));
+    if (!hasTravel(s)) return;
+    CHECK(s->knob == knobForPlace(s, s->place), "slider %d knob %d, place %.17g puts it at %d", id,
+          s->knob, s->place, knobForPlace(s, s->place));
+}
+
+// Whatever moved a knob, it is lit just when the pointer last seen over its
+// window is on it, and it can move; a knob held by a drag keeps its light.
+void settleLight() {
+    for (auto& [id, m] : world.sliders) {
+        const Slider* s = record(id);
+        if (s == nullptr) continue;
+        if (!usable(s, m)) {
+            m.lit = false;
+        } else if (world.pointerWindow == id && world.dragging != id) {
+            m.lit = sideOf(s, world.pointerAlong) == 0;
+        }
+    }
 }
 
 void checkEveryStep() {
+    settleLight();
     CHECK(fake::state().errors.empty(), "refused by X: %s",
           fake::state().errors.empty() ? "" : fake::state().errors.front().c_str());
     // The toolkit never names a window freeglut does not know.
@@ -437,6 +642,10 @@ bool touches(const std::string& name) {
                                                     "gluOrtho2D",
                                                     "glColor3f",
                                                     "glutSpecialFunc",
+                                                    "glutSpecialUpFunc",
+                                                    "glutKeyboardFunc",
+                                                    "glutEntryFunc",
+                                                    "glutPassiveMotionFunc",
                                                     "glutDisplayFunc",
                                                     "glutMouseFunc",
                                                     "glutMotionFunc",
@@ -468,6 +677,13 @@ std::set<int> liveSliders() {
     return out;
 }
 
+std::set<int> slidersOf(int parent) {
+    std::set<int> out;
+    for (const auto& [id, m] : world.sliders)
+        if (m.parent == parent) out.insert(id);
+    return out;
+}
+
 // Windows placed or sized in this step.
 std::set<int> movedWindows() {
     std::set<int> out;
@@ -475,6 +691,76 @@ std::set<int> movedWindows() {
         if (call.name == "glutPositionWindow" || call.name == "glutReshapeWindow")
             out.insert(call.window);
     return out;
+}
+
+// The values every step that is no change must leave alone.
+std::map<int, float> valuesNow() {
+    std::map<int, float> out;
+    for (const int id : sliderIds()) out[id] = record(id)->value;
+    return out;
+}
+
+void checkValuesKept(const std::map<int, float>& before, const char* what) {
+    for (const auto& [id, v] : before) {
+        if (!isSlider(id)) continue;
+        CHECK(record(id)->value == v, "%s changed slider %d from %.9g to %.9g", what, id,
+              static_cast<double>(v), static_cast<double>(record(id)->value));
+    }
+}
+
+// ---- the drag and the edits ---------------------------------------------------
+
+// A drag in progress goes on from where the knob now stands.
+void restartDrag(int id) {
+    if (world.dragging != id) return;
+    const Slider* s = record(id);
+    world.dragKnob = s->knob;
+    world.fromKnob = s->knob;
+    world.fromPlace = s->place;
+    world.fromOnKnob = hasTravel(s) && knobPlace(s, s->knob) == s->place;
+    world.fineAnchor = s->vertical ? world.anchorY : world.anchorX;
+}
+
+void endKeyEdit() {
+    world.key = Edit{};
+    world.releases.clear();
+}
+
+// The program's change during an edit is none of the user's: the edits count
+// from the new value, and a drag goes on from it.
+void programMoved(int id) {
+    if (world.pointer.slider == id) world.pointer.start = record(id)->value;
+    if (world.key.slider == id) world.key.start = record(id)->value;
+    restartDrag(id);
+}
+
+void endInteraction(int id) {
+    if (world.dragging == id) world.dragging = 0;
+    if (world.repeating == id) world.repeating = 0;
+}
+
+// Disabling or destroying through the toolkit ends a drag, a repeat and the
+// edits on the slider, the pointer's first.
+void endEverything(int id) {
+    endInteraction(id);
+    if (world.pointer.slider == id) {
+        wantEnd(world.pointer, world.key.slider == id ? 1 : 0);
+        world.pointer = Edit{};
+    }
+    if (world.key.slider == id) {
+        wantEnd(world.key, 0);
+        endKeyEdit();
+    }
+}
+
+// Lays out the model's sliders of `parent` for its new size.
+void laidOut(int parent, int width, int height) {
+    for (auto& [id, m] : world.sliders) {
+        if (m.parent != parent) continue;
+        m.parentWidth = width;
+        m.parentHeight = height;
+        resolve(m);
+    }
 }
 
 // ---- program steps ----------------------------------------------------------
@@ -523,7 +809,8 @@ int pickWindow(Bytes& in) {
     return windows[in.u8() % windows.size()];
 }
 
-void create(Bytes& in) {
+// `uninitialised`: as a program would before glutInit.
+void create(Bytes& in, bool uninitialised = false) {
     const bool vertical = in.u8() & 1;
     const std::uint8_t which = in.u8();
     // Now and then in another slider's window, a gone one or a made-up one.
@@ -542,69 +829,75 @@ void create(Bytes& in) {
     if (failing) wexo::allocateRecord = failOnce;
     const WexoCallback callback = kind % 4 == 0 ? nullptr : client;
 
-    trace("create %s in %d at %d,%d size %d,%d value %.9g%s%s",
+    trace("create %s in %d at %d,%d size %d,%d value %.9g%s%s%s",
           vertical ? "vertical" : "horizontal", parent, x, y, width, height,
-          static_cast<double>(value), callback ? "" : " no client", failing ? " failing" : "");
+          static_cast<double>(value), callback ? "" : " no client", failing ? " failing" : "",
+          uninitialised ? " before glutInit" : "");
     const int expectedId = fake::state().nextWindow;
     const int before = fake::state().current;
-    std::map<int, float> values;
-    for (const int id : ids) values[id] = record(id)->value;
+    const auto values = valuesNow();
+    Model m;
+    m.parent = parent;
+    m.vertical = vertical;
+    m.callback = callback != nullptr ? 1 : 0;
+    m.x = x;
+    m.y = y;
+    m.width = width;
+    m.height = height;
+    // Placed by the far edges, against the parent's size now.
+    if ((x < 0 || y < 0 || width < 0 || height < 0) && fake::exists(parent)) {
+        m.parentWidth = fake::window(parent).width;
+        m.parentHeight = fake::window(parent).height;
+    }
+    resolve(m);
+    if (uninitialised) fake::state().initialised = false;
     const int id = vertical ? wexoVerticalSlider(parent, x, y, width, height, value, callback)
                             : wexoHorizontalSlider(parent, x, y, width, height, value, callback);
-    checkNoReports();
-    for (const auto& [other, v] : values)
-        CHECK(record(other)->value == v, "creating moved slider %d", other);
+    fake::state().initialised = true;
+    checkNoReports("a creation");
+    checkValuesKept(values, "creating");
     std::set<int> allowed = liveSliders();
     allowed.insert(id);
     checkTouched(allowed, "a creation");
-    if (failing || !fake::exists(parent) || parent == 0) {
+    if (failing || uninitialised || !fake::exists(parent) || parent == 0) {
         // Placing by the far edges asks the parent for its size first, so
         // freeglut warns of a parent it does not know; nothing else comes of it.
-        fake::state().warnings.clear();
+        if (!uninitialised) fake::state().warnings.clear();
         CHECK(id == 0, "creation in %d%s returned %d", parent, failing ? " failing" : "", id);
         CHECK(fake::state().nextWindow == expectedId, "a failed creation made a window");
         wexo::allocateRecord = std::calloc;
+        if (uninitialised) {
+            // Before glutInit nothing is asked of GLUT but whether it is initialised.
+            for (const fake::Call& call : fake::state().calls)
+                CHECK(call.name == "glutGet" && call.args[0] == GLUT_INIT_STATE,
+                      "%s called before glutInit", call.name.c_str());
+            return;
+        }
         checkKept(before, "a failed creation");
         return;
     }
     CHECK(id == expectedId, "returned %d, created %d", id, expectedId);
     checkCurrent(id, "a creation");
-    Model m;
-    m.parent = parent;
-    m.vertical = vertical;
-    m.callback = callback != nullptr ? 1 : 0;
     world.sliders[id] = m;
     world.tags[id].window = id;
     const Slider* s = record(id);
     CHECK(s != nullptr, "no record for the new slider %d", id);
-    CHECK(s->value == clampValue(value), "created with %.9g, holds %.9g",
+    CHECK(s->value == clampValue(value) && !std::signbit(s->value), "created with %.9g, holds %.9g",
           static_cast<double>(value), static_cast<double>(s->value));
     // Drawn in pixels from the first frame.
     const auto ortho = fake::calls("gluOrtho2D");
     CHECK(!ortho.empty() && ortho.back().window == id, "no projection set up for %d", id);
 }
 
-// The values every layout pass must leave alone.
-std::map<int, float> valuesNow() {
-    std::map<int, float> out;
-    for (const int id : sliderIds()) out[id] = record(id)->value;
-    return out;
-}
-
 void checkLaidOut(int parent, const std::map<int, float>& before, const char* what) {
-    checkNoReports();
-    for (const auto& [id, v] : before) {
-        const Slider* s = record(id);
-        CHECK(s->value == v, "%s changed slider %d from %.9g to %.9g", what, id,
-              static_cast<double>(v), static_cast<double>(s->value));
-    }
+    checkNoReports(what);
+    checkValuesKept(before, what);
     // Exactly the parent's own sliders are placed, and nothing else is touched.
-    std::set<int> own;
-    for (const auto& [id, m] : world.sliders)
-        if (m.parent == parent) own.insert(id);
+    const std::set<int> own = slidersOf(parent);
     CHECK(movedWindows() == own, "%s of %d placed %zu windows, it has %zu sliders", what, parent,
           movedWindows().size(), own.size());
     checkTouched(own, what);
+    for (const int id : own) restartDrag(id);
 }
 
 // wexoReshape from a reshape handler: the window whose handler runs is current.
@@ -617,6 +910,7 @@ void layout(Bytes& in) {
     fake::clearCalls();
     const auto before = valuesNow();
     wexoReshape(w, h);
+    laidOut(window, w, h);
     checkLaidOut(window, before, "wexoReshape");
     checkCurrent(window, "wexoReshape");
 }
@@ -634,6 +928,7 @@ void layoutNamed(Bytes& in) {
     fake::clearCalls();
     const auto values = valuesNow();
     wexoReshapeWindow(parent, w, h);
+    laidOut(parent, w, h);
     checkLaidOut(parent, values, "wexoReshapeWindow");
     checkKept(before, "wexoReshapeWindow");
 }
@@ -647,26 +942,63 @@ void parentResized(Bytes& in) {
     trace("reshape of %d to %dx%d", id, w, h);
     const auto before = valuesNow();
     fake::deliverReshape(id, w, h);
+    laidOut(id, w, h);
     if (id == world.main) {
         CHECK(windowWidth == w && windowHeight == h, "scene kept %dx%d", windowWidth, windowHeight);
         // The scene sets up its own window.
-        std::set<int> own;
-        for (const auto& [sid, m] : world.sliders)
-            if (m.parent == id) own.insert(sid);
-        CHECK(movedWindows() == own, "the demo's reshape placed other windows");
-        for (const auto& [sid, v] : before)
-            CHECK(record(sid)->value == v, "a reshape changed slider %d", sid);
-        checkNoReports();
+        CHECK(movedWindows() == slidersOf(id), "the demo's reshape placed other windows");
+        checkValuesKept(before, "a reshape");
+        checkNoReports("the demo's reshape");
+        for (const int sid : slidersOf(id)) restartDrag(sid);
         return;
     }
     checkLaidOut(id, before, "a parent's reshape");
     checkCurrent(id, "a parent's reshape");
 }
 
-// The program's change during an edit is none of the user's: the edit counts
-// from the new value.
-void programMoved(int id) {
-    if (world.editing == id) world.editStart = record(id)->value;
+void placeSlider(Bytes& in) {
+    const int id = pickId(in);
+    const int x = in.coord();
+    const int y = in.coord();
+    const int w = in.coord();
+    const int h = in.coord();
+    trace("wexoPlaceSlider(%d, %d, %d, %d, %d)", id, x, y, w, h);
+    const int before = fake::state().current;
+    const auto values = valuesNow();
+    const int result = wexoPlaceSlider(id, x, y, w, h);
+    checkNoReports("wexoPlaceSlider");
+    checkValuesKept(values, "wexoPlaceSlider");
+    checkKept(before, "wexoPlaceSlider");
+    CHECK(result == (isSlider(id) ? 0 : -1), "wexoPlaceSlider(%d) gave %d", id, result);
+    if (!isSlider(id)) {
+        checkTouched({}, "a refused placement");
+        return;
+    }
+    Model& m = world.sliders.at(id);
+    m.x = x;
+    m.y = y;
+    m.width = w;
+    m.height = h;
+    // Never laid out and placed from the near edges: against a sibling's last
+    // layout, else the parent's size now.
+    if (m.parentWidth < 0 || m.parentHeight < 0) {
+        m.parentWidth = fake::window(m.parent).width;
+        m.parentHeight = fake::window(m.parent).height;
+        for (const Slider* other = wexo::sliderList; other != nullptr; other = other->next) {
+            const Model& o = world.sliders.at(other->window);
+            if (other->window == id || o.parent != m.parent || o.parentWidth < 0 ||
+                o.parentHeight < 0)
+                continue;
+            m.parentWidth = o.parentWidth;
+            m.parentHeight = o.parentHeight;
+            break;
+        }
+    }
+    resolve(m);
+    CHECK(movedWindows() == std::set<int>{id}, "wexoPlaceSlider(%d) placed %zu windows", id,
+          movedWindows().size());
+    checkTouched({id}, "wexoPlaceSlider");
+    restartDrag(id);
 }
 
 void setValue(Bytes& in) {
@@ -676,7 +1008,7 @@ void setValue(Bytes& in) {
     const int before = fake::state().current;
     const float old = isSlider(id) ? record(id)->value : 0.0f;
     const int result = wexoSetSliderValue(id, value);
-    checkNoReports();
+    checkNoReports("wexoSetSliderValue");
     checkKept(before, "wexoSetSliderValue");
     if (!isSlider(id) || std::isnan(value)) {
         CHECK(result == -1, "wexoSetSliderValue(%d, %.9g) gave %d", id, static_cast<double>(value),
@@ -686,31 +1018,52 @@ void setValue(Bytes& in) {
         return;
     }
     CHECK(result == 0, "wexoSetSliderValue(%d) gave %d", id, result);
-    const float want = snapped(world.sliders.at(id).steps, clampValue(value));
-    CHECK(record(id)->value == want, "set %.9g, holds %.9g, want %.9g", static_cast<double>(value),
-          static_cast<double>(record(id)->value), static_cast<double>(want));
+    const int steps = world.sliders.at(id).steps;
+    const Slider* s = record(id);
+    if (steps == 0) {
+        // Kept as given, within the range.
+        CHECK(s->value == clampValue(value) && !std::signbit(s->value) &&
+                  s->place == static_cast<double>(s->value),
+              "set %.9g, holds %.9g at %.17g", static_cast<double>(value),
+              static_cast<double>(s->value), s->place);
+    } else {
+        const double place = landing(steps, clampValue(value));
+        CHECK(s->place == place, "set %.9g with %d steps, at %.17g, want %.17g",
+              static_cast<double>(value), steps, s->place, place);
+    }
     checkTouched({id}, "wexoSetSliderValue");
     programMoved(id);
 }
 
 void setSteps(Bytes& in) {
-    static constexpr int kSteps[] = {0, 1, 2, 3, 5, 11, 101, -1, INT_MIN, INT_MAX, 65536};
+    static constexpr int kSteps[] = {0,  1,       2,       3,     5,   11,         101,
+                                     -1, INT_MIN, INT_MAX, 65536, 256, kMostSteps, kMostSteps + 1};
     const int id = pickId(in);
     const int steps = kSteps[in.u8() % std::size(kSteps)];
     trace("wexoSetSliderSteps(%d, %d)", id, steps);
     const int before = fake::state().current;
-    const float old = isSlider(id) ? record(id)->value : 0.0f;
+    const double old = isSlider(id) ? record(id)->place : 0.0;
+    const float oldValue = isSlider(id) ? record(id)->value : 0.0f;
     const int result = wexoSetSliderSteps(id, steps);
-    checkNoReports();
+    checkNoReports("wexoSetSliderSteps");
     checkKept(before, "wexoSetSliderSteps");
-    if (!isSlider(id) || steps == 1 || steps < 0) {
+    if (!isSlider(id) || steps == 1 || steps < 0 || steps > kMostSteps) {
         CHECK(result == -1, "wexoSetSliderSteps(%d, %d) gave %d", id, steps, result);
+        if (isSlider(id))
+            CHECK(record(id)->value == oldValue && record(id)->place == old,
+                  "refused steps moved the value");
         return;
     }
     CHECK(result == 0, "wexoSetSliderSteps(%d, %d) gave %d", id, steps, result);
     world.sliders.at(id).steps = steps;
-    CHECK(record(id)->value == snapped(steps, old), "steps moved %.9g to %.9g",
-          static_cast<double>(old), static_cast<double>(record(id)->value));
+    const Slider* s = record(id);
+    if (steps == 0) {
+        CHECK(s->place == old && s->value == oldValue, "no steps moved %.9g to %.9g",
+              static_cast<double>(oldValue), static_cast<double>(s->value));
+    } else {
+        CHECK(s->place == landing(steps, old), "steps moved %.17g to %.17g, want %.17g", old,
+              s->place, landing(steps, old));
+    }
     checkTouched({id}, "wexoSetSliderSteps");
     programMoved(id);
 }
@@ -726,7 +1079,7 @@ void setCallbacks(Bytes& in) {
     const WexoSliderCallback callback = none ? nullptr : done ? doneClient : dataClient;
     const int result = done ? wexoSetSliderDoneCallback(id, callback, tag)
                             : wexoSetSliderCallback(id, callback, tag);
-    checkNoReports();
+    checkNoReports("setting a callback");
     checkKept(before, "setting a callback");
     checkTouched({}, "setting a callback");
     CHECK(result == (isSlider(id) ? 0 : -1), "setting a callback of %d gave %d", id, result);
@@ -738,38 +1091,20 @@ void setCallbacks(Bytes& in) {
     }
 }
 
-// The done notice of an open edit, when disabling or destroying ends it.
-std::size_t endsEdit(int id) {
-    if (world.editing != id) return 0;
-    world.editing = 0;
-    return record(id)->value != world.editStart ? 1 : 0;
-}
-
-void endInteraction(int id) {
-    if (world.dragging == id) world.dragging = 0;
-    if (world.repeating == id) world.repeating = 0;
-}
-
 void setEnabled(Bytes& in) {
     const int id = pickId(in);
     const bool enabled = in.u8() & 1;
     trace("wexoSetSliderEnabled(%d, %d)", id, enabled);
     const int before = fake::state().current;
-    std::size_t done = 0;
-    if (isSlider(id) && !enabled && !world.sliders.at(id).disabled) {
-        done = endsEdit(id);
-        endInteraction(id);
-    }
+    if (isSlider(id) && !enabled && !world.sliders.at(id).disabled) endEverything(id);
     const int result = wexoSetSliderEnabled(id, enabled);
     CHECK(result == (isSlider(id) ? 0 : -1), "wexoSetSliderEnabled(%d) gave %d", id, result);
     checkKept(before, "wexoSetSliderEnabled");
-    if (!isSlider(id)) {
-        checkNoReports();
-        return;
-    }
-    checkReports(id, 0, done);
-    world.sliders.at(id).disabled = !enabled;
-    if (!enabled) CHECK(record(id)->highlighted == 0, "a disabled slider stays lit");
+    checkReports("wexoSetSliderEnabled");
+    if (!isSlider(id)) return;
+    Model& m = world.sliders.at(id);
+    m.disabled = !enabled;
+    if (!enabled) m.lit = false;
     checkTouched({id}, "wexoSetSliderEnabled");
 }
 
@@ -779,7 +1114,7 @@ void setWheel(Bytes& in) {
     trace("wexoSetSliderWheel(%d, %d)", id, enabled);
     const int before = fake::state().current;
     const int result = wexoSetSliderWheel(id, enabled);
-    checkNoReports();
+    checkNoReports("wexoSetSliderWheel");
     checkKept(before, "wexoSetSliderWheel");
     checkTouched({}, "wexoSetSliderWheel");
     CHECK(result == (isSlider(id) ? 0 : -1), "wexoSetSliderWheel(%d) gave %d", id, result);
@@ -791,12 +1126,50 @@ void setKeys(Bytes& in) {
     const bool enabled = in.u8() & 1;
     trace("wexoSetSliderKeys(%d, %d)", id, enabled);
     const int before = fake::state().current;
+    // A key held then is let go.
+    if (isSlider(id) && !enabled && world.key.slider == id) {
+        wantEnd(world.key, world.pointer.slider == id ? 1 : 0);
+        endKeyEdit();
+    }
     const int result = wexoSetSliderKeys(id, enabled);
-    checkNoReports();
+    checkReports("wexoSetSliderKeys");
     checkKept(before, "wexoSetSliderKeys");
     CHECK(result == (isSlider(id) ? 0 : -1), "wexoSetSliderKeys(%d) gave %d", id, result);
     checkTouched(isSlider(id) ? std::set<int>{id} : std::set<int>{}, "wexoSetSliderKeys");
     if (isSlider(id)) world.sliders.at(id).keys = enabled;
+}
+
+void forwardKeys(Bytes& in) {
+    const int parent = pickId(in);
+    const int keyboard = in.u8() % 3;
+    const int special = in.u8() % 3;
+    trace("wexoForwardKeys(%d, %d, %d)", parent, keyboard, special);
+    const int before = fake::state().current;
+    const std::set<int> own = slidersOf(parent);
+    const auto values = valuesNow();
+    const int result = wexoForwardKeys(parent, kKeyboards[keyboard], kSpecials[special]);
+    checkNoReports("wexoForwardKeys");
+    checkValuesKept(values, "wexoForwardKeys");
+    checkKept(before, "wexoForwardKeys");
+    CHECK(forwarded.empty(), "wexoForwardKeys forwarded a key");
+    const bool live = parent > 0 && fake::exists(parent);
+    CHECK(result == (live ? 0 : -1), "wexoForwardKeys(%d) gave %d", parent, result);
+    if (!live) {
+        // Asking freeglut whether a window exists makes it warn of one it
+        // does not know; that warning only.
+        const bool asked = parent > 0 && parent != before;
+        CHECK(fake::state().warnings.size() == (asked ? 1u : 0u),
+              "wexoForwardKeys(%d) gave %zu warnings", parent, fake::state().warnings.size());
+        fake::state().warnings.clear();
+        checkTouched({}, "a refused forwarding");
+        return;
+    }
+    checkTouched(own, "wexoForwardKeys");
+    if (keyboard == 0 && special == 0) {
+        world.forwards.erase(parent);
+    } else {
+        world.forwards[parent] = Forwarding{keyboard, special};
+    }
 }
 
 void readValue(Bytes& in) {
@@ -810,6 +1183,19 @@ void readValue(Bytes& in) {
           static_cast<double>(v));
 }
 
+void readEditing(Bytes& in) {
+    const int id = pickId(in);
+    const int before = fake::state().current;
+    fake::clearCalls();
+    const int editing = wexoSliderEditing(id);
+    trace("wexoSliderEditing(%d) = %d", id, editing);
+    checkKept(before, "wexoSliderEditing");
+    CHECK(fake::state().calls.empty(), "wexoSliderEditing called %s",
+          fake::state().calls.empty() ? "" : fake::state().calls.front().name.c_str());
+    CHECK(editing == (isSlider(id) ? editingOf(id) : -1), "wexoSliderEditing(%d) = %d", id,
+          editing);
+}
+
 // Everything the model keeps of a window that went, and of its children.
 void forget(int window) {
     std::vector<int> children;
@@ -818,7 +1204,9 @@ void forget(int window) {
     for (const int child : children) forget(child);
     if (isSlider(window)) {
         endInteraction(window);
-        if (world.editing == window) world.editing = 0;
+        if (world.pointer.slider == window) world.pointer = Edit{};
+        if (world.key.slider == window) endKeyEdit();
+        if (world.pointerWindow == window) world.pointerWindow = 0;
         world.sliders.erase(window);
     }
     world.parents.erase(std::remove(world.parents.begin(), world.parents.end(), window),
@@ -831,17 +1219,13 @@ void destroySlider(Bytes& in) {
     trace("wexoDestroySlider(%d)", id);
     const int before = fake::state().current;
     const bool live = isSlider(id);
-    const std::size_t done = live ? endsEdit(id) : 0;
+    if (live) endEverything(id);
     const std::set<int> allowed = liveSliders();
     const int result = wexoDestroySlider(id);
     CHECK(result == (live ? 0 : -1), "wexoDestroySlider(%d) gave %d", id, result);
-    if (live) {
-        checkReports(id, 0, done);
-        // Its children go with it.
-        forget(id);
-    } else {
-        checkNoReports();
-    }
+    checkReports("wexoDestroySlider");
+    // Its children go with it.
+    if (live) forget(id);
     checkKept(before, "wexoDestroySlider");
     checkTouched(allowed, "wexoDestroySlider");
     CHECK(!fake::exists(id) || !live, "wexoDestroySlider(%d) left its window", id);
@@ -858,7 +1242,7 @@ void destroyWindow(Bytes& in) {
     const std::set<int> allowed = liveSliders();
     glutDestroyWindow(id);
     forget(id);
-    checkNoReports();
+    checkNoReports("glutDestroyWindow");
     checkKept(before, "glutDestroyWindow");
     checkTouched(allowed, "glutDestroyWindow");
 }
@@ -874,6 +1258,57 @@ void checkUserTouched(int window, const char* what) {
     checkTouched(allowed, what);
 }
 
+// The slider lands at `place` (onto a position with steps).
+void checkLanded(const Slider* s, double place, const char* what) {
+    CHECK(s->place == place && s->value == valueAt(place),
+          "%s left slider %d at %.17g (%.9g), want %.17g", what, s->window, s->place,
+          static_cast<double>(s->value), place);
+}
+
+// A wheel notch or sideways scroll with the wheel on: one page, an edit of its
+// own, and no button event.
+void wheelButton(int window, int button, int state, int modifiers, int x, int y) {
+    Slider* s = record(window);
+    Model& m = world.sliders.at(window);
+    const float held = s->value;
+    const std::size_t timersBefore = fake::pendingTimers();
+    int direction = 0;
+    if (button == 3 || button == 4) {
+        direction = button == 3 ? +1 : -1;
+    } else if (!m.vertical) {
+        direction = button == 6 ? +1 : -1;
+    }
+    const bool notch = state == GLUT_DOWN && direction != 0 && usable(s, m);
+    if (!notch) {
+        const auto before = valuesNow();
+        // It moves nothing, but the pointer is there: the light may change.
+        const bool relit =
+            world.dragging != window && m.lit != (usable(s, m) && sideOf(s, along(s, x, y)) == 0);
+        fake::deliverMouseWith(window, modifiers, button, state, x, y);
+        checkNoReports("a wheel event that does nothing");
+        checkValuesKept(before, "a wheel event that does nothing");
+        CHECK(fake::pendingTimers() == timersBefore, "a wheel event armed a timer");
+        checkCurrent(window, "a wheel event that does nothing");
+        checkTouched(relit ? std::set<int>{window} : std::set<int>{},
+                     "a wheel event that does nothing");
+        return;
+    }
+    const double place = landing(m.steps, pagePlace(s, m.steps, direction));
+    const float value = valueAt(place);
+    wantChange(window, held, value);
+    const bool changed = value != held;
+    if (changed) want(window, true, value, editingOf(window));
+    // The report makes the parent current, with or without a client.
+    const bool told = m.steps == 0 || changed;
+    fake::deliverMouseWith(window, modifiers, button, state, x, y);
+    checkReports("a wheel notch");
+    CHECK(fake::pendingTimers() == timersBefore, "a wheel notch armed a timer");
+    checkLanded(s, place, "a wheel notch");
+    checkCurrent(told ? m.parent : window, "a wheel notch");
+    checkUserTouched(window, "a wheel notch");
+    restartDrag(window);
+}
+
 void press(int window, int button, int state, int modifiers, int x, int y) {
     Slider* s = record(window);
     const bool handled = fake::window(window).mouse != nullptr;
@@ -882,149 +1317,162 @@ void press(int window, int button, int state, int modifiers, int x, int y) {
     const std::size_t timersBefore = fake::pendingTimers();
     if (!handled || s == nullptr) {
         fake::deliverMouseWith(window, modifiers, button, state, x, y);
-        checkNoReports();
+        checkNoReports("a mouse event without a slider");
         checkCurrent(window, "a mouse event without a slider");
         CHECK(fake::pendingTimers() == timersBefore, "armed a timer without a slider");
         return;
     }
     Model& m = world.sliders.at(window);
-    const float held = s->value;
-    const int knob = s->knob;
-    // A notch of an enabled wheel is an edit of its own, and leaves the rest be.
-    if (m.wheel && (button == 3 || button == 4)) {
-        const bool notch = state == GLUT_DOWN && !m.disabled;
-        const float before = m.steps == 0 ? valueOfKnob(s, knob) : held;
-        fake::deliverMouseWith(window, modifiers, button, state, x, y);
-        CHECK(fake::pendingTimers() == timersBefore, "a wheel notch armed a timer");
-        if (!notch) {
-            checkNoReports();
-            CHECK(s->value == held, "a wheel release changed the value");
-            return;
-        }
-        const bool changed = s->value != before;
-        checkReports(window, m.steps == 0 || changed ? 1 : 0, changed ? 1 : 0);
-        checkCurrent(m.steps == 0 || changed ? m.parent : window, "a wheel notch");
-        checkUserTouched(window, "a wheel notch");
-        if (m.steps == 0 && travelOf(s) > 0)
-            CHECK(s->knob == pagedFrom(s, knob, button == 3 ? +1 : -1), "a notch to knob %d",
-                  s->knob);
+    world.pointerWindow = window;
+    world.pointerAlong = along(s, x, y);
+    if (m.wheel && button >= 3 && button <= 6) {
+        wheelButton(window, button, state, modifiers, x, y);
         return;
     }
-    const long long p = along(s, x, y);
+    const float held = s->value;
+    const double placeBefore = s->place;
+    const int knob = s->knob;
+    const int p = along(s, x, y);
     const int side = sideOf(s, p);
+    const bool canMove = usable(s, m);
     trace("  knob %d length %d value %.9g", s->knob, s->length, static_cast<double>(s->value));
-    // Any press or release ends a drag, a repeat and an edit, wherever it is.
-    const int edited = world.editing;
-    const float endedAt = edited != 0 ? record(edited)->value : 0.0f;
-    const bool ends = edited != 0 && endedAt != world.editStart && world.sliders.at(edited).done;
-    world.editing = 0;
+    // Any press or release ends a drag, a repeat and the pointer's edit,
+    // wherever it is; a key held goes on.
+    const int edited = world.pointer.slider;
+    wantEnd(world.pointer, edited != 0 && world.key.slider == edited ? 1 : 0);
+    world.pointer = Edit{};
     world.dragging = 0;
     world.repeating = 0;
+    world.dragUnknown = false;
     world.anchorX = x;
     world.anchorY = saturate(static_cast<long long>(s->windowHeight) - y);
+    m.lit = canMove && side == 0;
+    const bool presses = state == GLUT_DOWN && canMove;
+    double place = placeBefore;
+    if (presses) {
+        world.pointer = Edit{window, held};
+        // On the knob nothing moves; beside it, a page.
+        if (side != 0) place = landing(m.steps, pagePlace(s, m.steps, side));
+        wantChange(window, held, valueAt(place));
+    }
+    const bool reported = presses && (m.steps == 0 || valueAt(place) != held);
 
     fake::deliverMouseWith(window, modifiers, button, state, x, y);
 
-    // The done notice of the edit that ended, from whichever slider had it,
-    // with the value it ended on.
-    CHECK(countReports(true) == (ends ? 1u : 0u), "the edit of %d ended with %zu done notices",
-          edited, countReports(true));
-    for (const Report& r : reports) {
-        if (!r.done) continue;
-        CHECK(r.slider == edited && r.value == endedAt &&
-                  r.current == world.sliders.at(edited).parent,
-              "done notice for %d with %.9g in %d", r.slider, static_cast<double>(r.value),
-              r.current);
-    }
-    reports.erase(
-        std::remove_if(reports.begin(), reports.end(), [](const Report& r) { return r.done; }),
-        reports.end());
+    checkReports(presses ? "a press" : "a release or a press that moves nothing");
     checkUserTouched(window, "a mouse event");
-    if (state != GLUT_DOWN || m.disabled) {
-        checkReports(window, 0);
-        CHECK(s->knob == knob && s->value == held, "a release moved slider %d", window);
+    if (!presses) {
+        checkCurrent(window, "a release or a press that moves nothing");
+        CHECK(s->knob == knob && s->value == held && s->place == placeBefore,
+              "a release or a press on a slider that cannot move moved slider %d", window);
         CHECK(fake::pendingTimers() == timersBefore, "a release armed a timer");
-        if (state != GLUT_DOWN) CHECK(s->highlighted == 0, "a release left the knob lit");
         return;
     }
-    // The edit starts from the value the knob shows.
-    const float before = m.steps == 0 ? valueOfKnob(s, knob) : held;
-    const bool reported = m.steps == 0 || s->value != before;
-    checkReports(window, reported ? 1 : 0);
     checkCurrent(reported ? m.parent : window, "a press");
-    world.editing = window;
-    world.editStart = before;
-    // With no travel the knob's place means nothing; take the side the toolkit took.
-    const int taken =
-        travelOf(s) > 0
-            ? side
-            : (wexo::interaction.dragSlider == s ? 0 : wexo::interaction.repeatDirection);
-    if (taken == 0) {
-        if (travelOf(s) > 0)
-            CHECK(s->knob == knob, "a press on the knob moved it from %d to %d", knob, s->knob);
+    if (side == 0) {
+        // A press on the knob never changes the value.
+        CHECK(s->knob == knob && s->value == held && s->place == placeBefore,
+              "a press on the knob moved slider %d from %.17g to %.17g", window, placeBefore,
+              s->place);
+        CHECK(fake::pendingTimers() == timersBefore, "a press on the knob armed a timer");
         world.dragging = window;
         world.fine = (modifiers & GLUT_ACTIVE_SHIFT) != 0;
-        CHECK(fake::pendingTimers() == timersBefore, "a press on the knob armed a timer");
+        restartDrag(window);
+        const int high = s->length - kDragHighMargin - 1;
+        world.fineAnchor = std::clamp(p, kDragLow, high);
         return;
     }
-    if (m.steps == 0 && travelOf(s) > 0)
-        CHECK(s->knob == pagedFrom(s, knob, side), "press at %lld, knob %d -> %d, want %d", p, knob,
+    checkLanded(s, place, "a press beside the knob");
+    if (m.steps == 0)
+        CHECK(s->knob == pagedFrom(s, knob, side), "press at %d, knob %d -> %d, want %d", p, knob,
               s->knob, pagedFrom(s, knob, side));
-    if (m.steps != 0)
-        CHECK(taken > 0 ? s->value >= before : s->value <= before, "a page went the wrong way");
     world.repeating = window;
-    world.direction = taken;
+    world.direction = side;
     CHECK(fake::pendingTimers() == timersBefore + 1, "a press beside armed %zu timers",
           fake::pendingTimers() - timersBefore);
     const fake::Timer& t = fake::state().timers.back();
-    CHECK(t.due == fake::state().now + kFirstRepeat, "first repeat at +%lu",
-          t.due - fake::state().now);
+    CHECK(t.handler == wexo::_wexoSliderTimer && t.due == fake::state().now + kFirstRepeat,
+          "first repeat at +%lu", t.due - fake::state().now);
     world.chain = t.value;
     world.pending = t.order;
 }
 
-// Where a continuous drag moves the knob: by the pointer's motion since the
+// Where a drag takes the slider: the knob by the pointer's motion since the
 // anchor, the pointer counting as at the nearer end of the accepted range
-// when beyond it; the anchor then follows.
+// when beyond it; the value from its own place by the knob's travel since the
+// drag began, the ends of the travel exact.
 void motion(int window, int x, int y) {
     const bool handled = fake::window(window).motion != nullptr;
     trace("motion to %d at %d,%d, drag on %d", window, x, y, world.dragging);
     if (!handled || world.dragging == 0) {
         const auto before = valuesNow();
         fake::deliverMotion(window, x, y);
-        checkNoReports();
+        checkNoReports("a motion with no drag");
         checkCurrent(window, "a motion with no drag");
-        for (const auto& [id, v] : before) CHECK(record(id)->value == v, "moved without a drag");
+        checkValuesKept(before, "a motion with no drag");
         return;
     }
     Slider* s = record(world.dragging);
     const Model& m = world.sliders.at(world.dragging);
     const float held = s->value;
-    const long long p = along(s, x, y);
-    const int knob = s->knob;
+    if (!hasTravel(s)) {
+        // The window shrank under the drag: a slider with no travel ignores it.
+        const double placeBefore = s->place;
+        world.dragUnknown = true;
+        fake::deliverMotion(window, x, y);
+        checkNoReports("a drag over no travel");
+        CHECK(s->value == held && s->place == placeBefore,
+              "a drag moved slider %d of length %d from %.9g to %.9g", world.dragging, s->length,
+              static_cast<double>(held), static_cast<double>(s->value));
+        return;
+    }
+    const int p = along(s, x, y);
     int& anchor = s->vertical ? world.anchorY : world.anchorX;
     const int high = s->length - kDragHighMargin - 1;
-    const bool accepts = high >= kDragLow;
-    const long long place = accepts ? std::clamp<long long>(p, kDragLow, high) : 0;
+    const int place = std::clamp(p, kDragLow, high);
     if (!world.fine) {
         // An anchor beyond the ends (the window shrank, or the press was
         // outside) counts as the nearest end.
-        if (anchor < kDragLow) anchor = kDragLow;
-        if (anchor > s->length - kDragHighMargin) anchor = s->length - kDragHighMargin;
+        anchor = std::clamp(anchor, kDragLow, s->length - kDragHighMargin);
+        world.dragKnob = clampKnob(s, world.dragKnob - (static_cast<long long>(anchor) - place));
+    } else {
+        world.dragKnob =
+            clampKnob(s, world.fromKnob + (static_cast<long long>(place) - world.fineAnchor) / 10);
     }
-    const int want = accepts ? clampKnob(s, knob - (anchor - place)) : knob;
+    anchor = place;
+    const int k = world.dragKnob;
+    double to = 0.0;
+    if (k <= kLow) {
+        to = 0.0;
+    } else if (k >= s->length - kHighMargin) {
+        to = 1.0;
+    } else if (world.fromOnKnob) {
+        to = knobPlace(s, k);
+    } else {
+        to = world.fromPlace + static_cast<double>(k - world.fromKnob) / travelOf(s);
+    }
+    to = landing(m.steps, to);
+    const bool exact = !world.dragUnknown;
+    if (exact) wantChange(world.dragging, held, valueAt(to));
 
     fake::deliverMotion(window, x, y);
 
-    const bool reported = m.steps == 0 || s->value != held;
-    checkReports(world.dragging, reported ? 1 : 0);
+    checkUserTouched(window, "a drag motion");
+    if (!exact) {
+        wants.clear();
+        reports.clear();
+        return;
+    }
+    checkReports("a drag motion");
+    const bool reported = m.steps == 0 || valueAt(to) != held;
     // GLUT made the window under the pointer current; the drag's slider then
     // takes its redraw, and its parent the report.
     checkCurrent(reported ? m.parent : world.dragging, "a drag motion");
-    checkUserTouched(window, "a drag motion");
-    if (accepts) anchor = static_cast<int>(place);
-    if (!world.fine && m.steps == 0 && travelOf(s) > 0)
-        CHECK(s->knob == want, "drag to %lld moved knob %d to %d, want %d", p, knob, s->knob, want);
+    checkLanded(s, to, "a drag");
+    // Back where it began, the drag gives back the value it began from.
+    if (k == world.fromKnob && k > kLow && k < s->length - kHighMargin)
+        CHECK(s->place == landing(m.steps, world.fromPlace),
+              "a drag back to knob %d left %.17g, it began at %.17g", k, s->place, world.fromPlace);
 }
 
 void passive(int window, int x, int y) {
@@ -1032,60 +1480,210 @@ void passive(int window, int x, int y) {
     const bool handled = fake::window(window).passive != nullptr;
     const int knob = s != nullptr ? s->knob : 0;
     trace("hover over %d at %d,%d", window, x, y);
+    const auto before = valuesNow();
     fake::deliverPassive(window, x, y);
-    checkNoReports();
+    checkNoReports("a hover");
     checkCurrent(window, "a hover");
+    checkValuesKept(before, "a hover");
     if (!handled || s == nullptr) return;
     CHECK(s->knob == knob, "a hover moved the knob");
-    const int lit = !world.sliders.at(window).disabled && sideOf(s, along(s, x, y)) == 0 ? 1 : 0;
-    CHECK(s->highlighted == lit, "hover lit %d, want %d", s->highlighted, lit);
+    Model& m = world.sliders.at(window);
+    m.lit = usable(s, m) && sideOf(s, along(s, x, y)) == 0;
+    world.pointerWindow = window;
+    world.pointerAlong = along(s, x, y);
     checkUserTouched(window, "a hover");
+}
+
+void entry(int window, int state) {
+    Slider* s = record(window);
+    const bool handled = fake::window(window).entry != nullptr;
+    trace("entry %d to %d", state, window);
+    const auto before = valuesNow();
+    bool told = false;
+    if (handled && s != nullptr && state == GLUT_LEFT) {
+        world.sliders.at(window).lit = false;
+        if (world.pointerWindow == window) world.pointerWindow = 0;
+        // Leaving takes the keyboard, and a held key's release, elsewhere.
+        if (world.key.slider == window) {
+            told = wantEnd(world.key, world.pointer.slider == window ? 1 : 0);
+            endKeyEdit();
+        }
+    }
+    fake::deliverEntry(window, state);
+    checkReports("an entry");
+    checkValuesKept(before, "an entry");
+    checkCurrent(told ? world.sliders.at(window).parent : window, "an entry");
+    checkTouched({window}, "an entry");
+}
+
+bool movesSlider(int k) {
+    return k == GLUT_KEY_LEFT || k == GLUT_KEY_RIGHT || k == GLUT_KEY_UP || k == GLUT_KEY_DOWN ||
+           k == GLUT_KEY_PAGE_UP || k == GLUT_KEY_PAGE_DOWN || k == GLUT_KEY_HOME ||
+           k == GLUT_KEY_END;
+}
+
+// Where a key takes the slider.
+double keyPlace(const Slider* s, int steps, int k) {
+    switch (k) {
+        case GLUT_KEY_LEFT:
+        case GLUT_KEY_DOWN:
+            return stepPlace(s, steps, -1);
+        case GLUT_KEY_RIGHT:
+        case GLUT_KEY_UP:
+            return stepPlace(s, steps, +1);
+        case GLUT_KEY_PAGE_DOWN:
+            return pagePlace(s, steps, -1);
+        case GLUT_KEY_PAGE_UP:
+            return pagePlace(s, steps, +1);
+        case GLUT_KEY_HOME:
+            return 0.0;
+        default:
+            return 1.0;
+    }
+}
+
+// A key a slider does not use goes to its parent's forwarding, if any, in the
+// parent's pixels with the parent current.
+void checkForwarded(int window, bool ascii, int key, int x, int y, const char* what) {
+    const Model& m = world.sliders.at(window);
+    auto it = world.forwards.find(m.parent);
+    const int handler = it == world.forwards.end() ? 0
+                        : ascii                    ? it->second.keyboard
+                                                   : it->second.special;
+    CHECK(forwarded.size() == (handler != 0 ? 1u : 0u), "%s: %zu keys forwarded, want %d", what,
+          forwarded.size(), handler != 0);
+    if (handler == 0) return;
+    const Forwarded& f = forwarded.front();
+    const fake::Window& w = fake::window(window);
+    const int px = saturate(static_cast<long long>(x) + w.x);
+    const int py = saturate(static_cast<long long>(y) + w.y);
+    CHECK(f.ascii == ascii && f.handler == handler && f.key == key,
+          "%s: key %d went to handler %d (%s), want key %d to %d", what, f.key, f.handler,
+          f.ascii ? "ASCII" : "special", key, handler);
+    CHECK(f.x == px && f.y == py, "%s: forwarded at %d,%d, want %d,%d", what, f.x, f.y, px, py);
+    CHECK(f.current == m.parent, "%s: forwarded with %d current, want %d", what, f.current,
+          m.parent);
 }
 
 void userKey(int window, int k, int x, int y) {
     Slider* s = record(window);
     const bool handled = fake::window(window).special != nullptr;
-    if (!handled || s == nullptr || world.sliders.at(window).disabled) {
+    const auto before = valuesNow();
+    if (!handled || s == nullptr) {
         trace("key %d to %d, unheard", k, window);
-        const auto before = valuesNow();
         fake::deliverSpecial(window, k, x, y);
-        checkNoReports();
-        for (const auto& [id, v] : before) CHECK(record(id)->value == v, "an unheard key moved");
+        checkNoReports("an unheard key");
+        checkValuesKept(before, "an unheard key");
+        CHECK(forwarded.empty(), "an unheard key was forwarded");
         return;
     }
-    const Model& m = world.sliders.at(window);
-    const int knob = s->knob;
+    Model& m = world.sliders.at(window);
     const float held = s->value;
-    const float before = m.steps == 0 ? valueOfKnob(s, knob) : held;
-    trace("key %d to %d, knob %d", k, window, knob);
-    fake::deliverSpecial(window, k, x, y);
-    const bool used = k == GLUT_KEY_LEFT || k == GLUT_KEY_RIGHT || k == GLUT_KEY_UP ||
-                      k == GLUT_KEY_DOWN || k == GLUT_KEY_PAGE_UP || k == GLUT_KEY_PAGE_DOWN ||
-                      k == GLUT_KEY_HOME || k == GLUT_KEY_END;
-    checkUserTouched(window, "a key");
-    if (!used) {
-        // The value stays the client's: nothing was reported.
-        checkNoReports();
-        CHECK(s->value == held, "key %d changed the value from %.9g to %.9g untold", k,
-              static_cast<double>(held), static_cast<double>(s->value));
+    const double placeBefore = s->place;
+    trace("key %d to %d, knob %d", k, window, s->knob);
+    if (!m.keys || !movesSlider(k)) {
+        fake::deliverSpecial(window, k, x, y);
+        checkNoReports("a key the slider does not use");
+        checkValuesKept(before, "a key the slider does not use");
+        CHECK(s->place == placeBefore, "key %d moved the place untold", k);
+        checkForwarded(window, false, k, x, y, "a special key");
+        checkUserTouched(window, "a forwarded key");
         return;
     }
-    const bool changed = s->value != before;
-    checkReports(window, m.steps == 0 || changed ? 1 : 0, changed ? 1 : 0);
-    checkCurrent(m.steps == 0 || changed ? m.parent : window, "a key");
-    const int up =
-        k == GLUT_KEY_RIGHT || k == GLUT_KEY_UP || k == GLUT_KEY_PAGE_UP || k == GLUT_KEY_END ? +1
-                                                                                              : -1;
-    if (k == GLUT_KEY_HOME)
-        CHECK(s->value == 0.0f, "Home left %.9g", static_cast<double>(s->value));
-    if (k == GLUT_KEY_END) CHECK(s->value == 1.0f, "End left %.9g", static_cast<double>(s->value));
-    CHECK(up > 0 ? s->value >= before : s->value <= before, "key %d went the wrong way", k);
-    if (m.steps != 0 || travelOf(s) <= 0) return;
-    if (k == GLUT_KEY_PAGE_UP || k == GLUT_KEY_PAGE_DOWN) {
-        CHECK(s->knob == pagedFrom(s, knob, up), "a page key to %d", s->knob);
-    } else if (k != GLUT_KEY_HOME && k != GLUT_KEY_END) {
-        CHECK(s->knob == clampKnob(s, knob + up), "an arrow to %d from %d", s->knob, knob);
+    if (!usable(s, m)) {
+        fake::deliverSpecial(window, k, x, y);
+        checkNoReports("a key on a slider that cannot move");
+        checkValuesKept(before, "a key on a slider that cannot move");
+        CHECK(forwarded.empty(), "a used key was forwarded");
+        checkCurrent(window, "a key on a slider that cannot move");
+        return;
     }
+    // The key held goes on with its edit; any other key ends the edit open
+    // and starts its own.
+    if (world.key.slider == window && world.heldKey == k) {
+        world.releases.clear();
+    } else {
+        if (world.key.slider != 0)
+            wantEnd(world.key, world.pointer.slider == world.key.slider ? 1 : 0);
+        endKeyEdit();
+        world.key = Edit{window, held};
+        world.heldKey = k;
+    }
+    const double place = landing(m.steps, keyPlace(s, m.steps, k));
+    wantChange(window, held, valueAt(place));
+    const bool reported = m.steps == 0 || valueAt(place) != held;
+
+    fake::deliverSpecial(window, k, x, y);
+
+    checkReports("a key");
+    checkUserTouched(window, "a key");
+    CHECK(forwarded.empty(), "a used key was forwarded");
+    checkCurrent(reported ? m.parent : window, "a key");
+    checkLanded(s, place, "a key");
+    restartDrag(window);
+}
+
+void keyUp(int window, int k, int x, int y) {
+    const Slider* s = record(window);
+    const bool handled = fake::window(window).specialUp != nullptr;
+    trace("key %d up on %d", k, window);
+    const std::size_t timersBefore = fake::pendingTimers();
+    const auto before = valuesNow();
+    fake::deliverSpecialUp(window, k, x, y);
+    checkNoReports("a key's release");
+    checkValuesKept(before, "a key's release");
+    checkCurrent(window, "a key's release");
+    checkTouched({}, "a key's release");
+    CHECK(forwarded.empty(), "a key's release was forwarded");
+    // The release of the key held ends its edit a moment later, unless the
+    // key is pressed again.
+    const bool ends = handled && s != nullptr && world.key.slider == window && world.heldKey == k;
+    CHECK(fake::pendingTimers() == timersBefore + (ends ? 1 : 0),
+          "a key's release armed %zu timers", fake::pendingTimers() - timersBefore);
+    if (!ends) return;
+    const fake::Timer& t = fake::state().timers.back();
+    CHECK(t.handler != wexo::_wexoSliderTimer && t.due == fake::state().now + kKeyRelease,
+          "a key's release waits %lu ms", t.due - fake::state().now);
+    world.releases.insert(t.order);
+    world.releaseTimers.insert(t.order);
+}
+
+void asciiKey(int window, unsigned char k, int x, int y) {
+    const Slider* s = record(window);
+    const bool handled = fake::window(window).keyboard != nullptr;
+    trace("ASCII key %d to %d", k, window);
+    const auto before = valuesNow();
+    fake::deliverKeyboard(window, k, x, y);
+    checkNoReports("an ASCII key");
+    checkValuesKept(before, "an ASCII key");
+    if (!handled || s == nullptr) {
+        CHECK(forwarded.empty(), "an unheard ASCII key was forwarded");
+        return;
+    }
+    checkForwarded(window, true, k, x, y, "an ASCII key");
+    checkUserTouched(window, "an ASCII key");
+}
+
+// A key's release timer: the last release of the key held, with no press of
+// it since, ends the key edit.
+void keyReleaseFiring(const fake::Timer& next, unsigned long end) {
+    CHECK(world.releaseTimers.count(next.order) != 0, "a timer nobody armed for");
+    const bool ends = world.releases.count(next.order) != 0 && world.key.slider != 0;
+    const int slider = world.key.slider;
+    const auto before = valuesNow();
+    const int current = fake::state().current;
+    bool told = false;
+    if (ends) {
+        told = wantEnd(world.key, world.pointer.slider == slider ? 1 : 0);
+        endKeyEdit();
+    }
+    world.releaseTimers.erase(next.order);
+    trace("  key release firing: %s", ends ? "ends the key edit" : "does nothing");
+    fake::fireNext(end);
+    checkReports("a key's release");
+    checkValuesKept(before, "a key's release");
+    checkCurrent(told ? world.sliders.at(slider).parent : current, "a key's release");
+    checkTouched({}, "a key's release");
 }
 
 // Fires due timers one at a time and checks each against the repeat rules:
@@ -1099,9 +1697,8 @@ void advance(unsigned long ms) {
         reports.clear();
         fake::clearCalls();
         if (next->handler != wexo::_wexoSliderTimer) {
-            // The demo's own timers.
-            fake::fireNext(end);
-            checkNoReports();
+            keyReleaseFiring(*next, end);
+            checkEveryStep();
             continue;
         }
         // The firing armed last for the latest press, whatever its value says.
@@ -1111,27 +1708,34 @@ void advance(unsigned long ms) {
         const std::size_t timersBefore = fake::pendingTimers();
         Slider* s = live ? record(world.repeating) : nullptr;
         const float held = s ? s->value : 0.0f;
-        const bool pages = live && held > 0.0f && held < 1.0f;
+        // Nothing to page at either end, nor with no travel.
+        const bool pages = live && hasTravel(s) && s->place > 0.0 && s->place < 1.0;
         const int knob = s ? s->knob : 0;
         const auto before = valuesNow();
         trace("  firing at %lu for chain %d: %s", due, next->value,
               pages ? "pages" : "does nothing");
+        double place = 0.0;
+        if (pages) {
+            const Model& m = world.sliders.at(world.repeating);
+            place = landing(m.steps, pagePlace(s, m.steps, world.direction));
+            wantChange(world.repeating, held, valueAt(place));
+        }
 
         fake::fireNext(end);
 
         if (!pages) {
-            checkNoReports();
+            checkNoReports("a firing with nothing to page");
             checkCurrent(current, "a firing with nothing to page");
             CHECK(fake::pendingTimers() == timersBefore - 1, "a spent firing re-armed");
-            for (const auto& [id, v] : before)
-                CHECK(record(id)->value == v, "a spent firing moved slider %d", id);
+            checkValuesKept(before, "a spent firing");
             checkTouched({}, "a spent firing");
         } else {
             const Model& m = world.sliders.at(world.repeating);
-            const bool reported = m.steps == 0 || s->value != held;
-            checkReports(world.repeating, reported ? 1 : 0);
+            checkReports("a repeat step");
+            const bool reported = m.steps == 0 || valueAt(place) != held;
             checkCurrent(reported ? m.parent : world.repeating, "a repeat step");
-            if (m.steps == 0 && travelOf(s) > 0)
+            checkLanded(s, place, "a repeat step");
+            if (m.steps == 0)
                 CHECK(s->knob == pagedFrom(s, knob, world.direction), "repeat to knob %d", s->knob);
             CHECK(fake::pendingTimers() == timersBefore, "a step left %zu timers, want %zu",
                   fake::pendingTimers(), timersBefore);
@@ -1151,17 +1755,17 @@ void display(int window) {
     trace("display %d", window);
     const auto before = valuesNow();
     fake::deliverDisplay(window);
-    checkNoReports();
+    checkNoReports("a redraw");
     checkCurrent(window, "a redraw");
-    for (const auto& [id, v] : before) CHECK(record(id)->value == v, "a redraw moved a knob");
+    checkValuesKept(before, "a redraw");
     checkTouched({window}, "a redraw");
 }
 
 // Pointer coordinates for a delivery: absolute, or along a slider near its
 // knob or its ends, with the boundaries of the hit and drag ranges often.
 void pointerFor(Bytes& in, int window, int* x, int* y) {
-    // Either side of the knob's reach of 19 px.
-    static constexpr int kKnobOffsets[] = {-21, -20, -19, -1, 0, 1, 19, 20, 21};
+    // Either side of the knob's box, 20 px before it and 22 after.
+    static constexpr int kKnobOffsets[] = {-22, -21, -20, -1, 0, 1, 21, 22, 23};
     // From an end inwards: the drag follows from 4 px in, and stops 6 px short.
     static constexpr int kEndOffsets[] = {0, 1, 2, 3, 4, 5, 6, 7, -1, -2};
     const std::uint8_t mode = in.u8();
@@ -1206,6 +1810,12 @@ void resetAll() {
         s = next;
     }
     wexo::sliderList = nullptr;
+    for (wexo::Forward* f = wexo::forwardList; f != nullptr;) {
+        wexo::Forward* next = f->next;
+        std::free(f);
+        f = next;
+    }
+    wexo::forwardList = nullptr;
     wexo::interaction = {};
     wexo::allocateRecord = std::calloc;
     fake::reset();
@@ -1214,6 +1824,8 @@ void resetAll() {
     windowHeight = 0;
     repaintsPending = 0;
     reports.clear();
+    wants.clear();
+    forwarded.clear();
     world = World{};
 }
 
@@ -1227,22 +1839,36 @@ void startApp() {
     world.main = wexo::sliderList->parent;
     wexo::sliderList->callback = appClient;
     world.parents.push_back(world.main);
+    // As the demo places it: reaching to 10 px short of its window's right
+    // edge, so placed against the window's size then.
     Model m;
     m.parent = world.main;
     m.callback = 1;
+    m.x = 10;
+    m.y = 0;
+    m.width = -10;
+    m.height = 20;
+    m.parentWidth = fake::window(world.main).width;
+    m.parentHeight = fake::window(world.main).height;
+    resolve(m);
     world.sliders[wexo::sliderList->window] = m;
     world.tags[wexo::sliderList->window].window = wexo::sliderList->window;
 }
 
 void run(Bytes& in) {
+    static constexpr int kKeys[] = {
+        GLUT_KEY_LEFT,      GLUT_KEY_RIGHT, GLUT_KEY_UP,  GLUT_KEY_DOWN, GLUT_KEY_PAGE_UP,
+        GLUT_KEY_PAGE_DOWN, GLUT_KEY_HOME,  GLUT_KEY_END, GLUT_KEY_F1,   GLUT_KEY_INSERT};
     resetAll();
     startApp();
     checkEveryStep();
     for (stepNumber = 0; stepNumber < kMaxSteps && !in.empty(); stepNumber++) {
         reports.clear();
+        wants.clear();
+        forwarded.clear();
         fake::clearCalls();
         fake::state().warnings.clear();
-        switch (in.u8() % 24) {
+        switch (in.u8() % 32) {
             case 0:
                 create(in);
                 break;
@@ -1258,9 +1884,10 @@ void run(Bytes& in) {
                 break;
             case 5:
             case 6: {
+                // Buttons 0 to 6: 3 and 4 the wheel, 5 and 6 sideways.
                 const int window = pickWindow(in);
                 const std::uint8_t b = in.u8();
-                const int button = b % 8 == 0 ? in.coord() : b % 5;
+                const int button = b % 8 == 0 ? in.coord() : b % 7;
                 const int state = in.u8() % 8 == 0 ? in.coord() : in.u8() & 1;
                 const int modifiers = (b & 0x80) != 0 ? GLUT_ACTIVE_SHIFT : 0;
                 int x, y;
@@ -1313,6 +1940,9 @@ void run(Bytes& in) {
                     w.motion = wexo::_wexoSliderMotion;
                     w.passive = wexo::_wexoSliderPassive;
                     w.special = wexo::_wexoSliderSpecial;
+                    w.specialUp = wexo::_wexoSliderSpecialUp;
+                    w.keyboard = wexo::_wexoSliderKeyboard;
+                    w.entry = wexo::_wexoSliderEntry;
                 } else {
                     trace("current window %d", window);
                     glutSetWindow(window);
@@ -1336,10 +1966,6 @@ void run(Bytes& in) {
                 break;
             case 19:
             case 20: {
-                static constexpr int kKeys[] = {
-                    GLUT_KEY_LEFT,    GLUT_KEY_RIGHT,     GLUT_KEY_UP,   GLUT_KEY_DOWN,
-                    GLUT_KEY_PAGE_UP, GLUT_KEY_PAGE_DOWN, GLUT_KEY_HOME, GLUT_KEY_END,
-                    GLUT_KEY_F1,      GLUT_KEY_INSERT};
                 const int window = pickWindow(in);
                 const int k = kKeys[in.u8() % std::size(kKeys)];
                 int x, y;
@@ -1361,6 +1987,73 @@ void run(Bytes& in) {
                 } else {
                     readValue(in);
                 }
+                break;
+            }
+            case 23: {
+                const int window = pickWindow(in);
+                const std::uint8_t b = in.u8();
+                entry(window, b % 8 == 0 ? in.coord() : (b & 1 ? GLUT_ENTERED : GLUT_LEFT));
+                break;
+            }
+            case 24: {
+                const int window = pickWindow(in);
+                const int k = kKeys[in.u8() % std::size(kKeys)];
+                int x, y;
+                pointerFor(in, window, &x, &y);
+                keyUp(window, k, x, y);
+                break;
+            }
+            case 25: {
+                const int window = pickWindow(in);
+                const unsigned char k = in.u8();
+                int x, y;
+                pointerFor(in, window, &x, &y);
+                asciiKey(window, k, x, y);
+                break;
+            }
+            case 26:
+                forwardKeys(in);
+                break;
+            case 27:
+                readEditing(in);
+                break;
+            case 28:
+                placeSlider(in);
+                break;
+            case 29: {
+                // Before glutInit, once: creation and forwarding refuse.
+                if (in.u8() & 1) {
+                    create(in, true);
+                    break;
+                }
+                const int parent = pickId(in);
+                trace("wexoForwardKeys(%d) before glutInit", parent);
+                fake::state().initialised = false;
+                const int result = wexoForwardKeys(parent, kKeyboards[1], kSpecials[1]);
+                fake::state().initialised = true;
+                CHECK(result == -1, "wexoForwardKeys(%d) before glutInit gave %d", parent, result);
+                for (const fake::Call& call : fake::state().calls)
+                    CHECK(call.name == "glutGet" && call.args[0] == GLUT_INIT_STATE,
+                          "%s called before glutInit", call.name.c_str());
+                break;
+            }
+            case 30: {
+                // A key tapped: pressed, let go, and the moment after its
+                // release, or just short of it.
+                const int window = pickWindow(in);
+                const int k = kKeys[in.u8() % std::size(kKeys)];
+                const unsigned long wait = kKeyRelease - 1 + in.u8() % 3;
+                int x, y;
+                pointerFor(in, window, &x, &y);
+                userKey(window, k, x, y);
+                checkEveryStep();
+                if (!fake::exists(window)) break;
+                reports.clear();
+                forwarded.clear();
+                fake::clearCalls();
+                keyUp(window, k, x, y);
+                checkEveryStep();
+                advance(wait);
                 break;
             }
             default:
@@ -1387,5 +2080,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Everything freed, so that libFuzzer's leak check sees a balanced run.
     resetAll();
     std::vector<Report>().swap(reports);
+    std::vector<Want>().swap(wants);
+    std::vector<Forwarded>().swap(forwarded);
     return 0;
 }

@@ -17,13 +17,15 @@ import os
 import struct
 import sys
 
-# Opcodes, as run() takes them modulo 24.
+# Opcodes, as run() takes them modulo 32.
 CREATE, PARENT, LAYOUT, RESHAPE = 0, 1, 2, 3
 MOUSE, MOTION, HOVER, ADVANCE, DISPLAY, APP_CLIENT, WINDOW = 5, 7, 9, 10, 11, 12, 13
 LAYOUT_NAMED, SET, DESTROY, GLUT_DESTROY, KEYS, KEY, CALLBACK, TUNE = 14, 15, 16, 17, 18, 19, 21, 22
+ENTRY, KEY_UP, ASCII, FORWARD, EDITING, PLACE, UNINIT, TAP = 23, 24, 25, 26, 27, 28, 29, 30
 DOWN, UP = 0, 1
+ENTERED, LEFT_WINDOW = 1, 0
 # GLUT's special keys, by their place in the target's table.
-LEFT, RIGHT, KUP, KDOWN, PAGE_UP, PAGE_DOWN, HOME, END, F1 = range(9)
+LEFT, RIGHT, KUP, KDOWN, PAGE_UP, PAGE_DOWN, HOME, END, F1, INSERT = range(10)
 
 
 def coord(v):
@@ -61,14 +63,21 @@ def at_end(high, across=10, inwards=0):
 
 
 def at_reach(index, across=10):
-    """Knob offsets -21, -20, -19, -1, 0, 1, 19, 20, 21 by index."""
+    """Knob offsets -22, -21, -20, -1, 0, 1, 21, 22, 23 by index: the knob's
+    box runs from 20 px before it to 22 after."""
     return bytes([3, across, index])
 
 
+def button_byte(button, shift):
+    """The byte run() reads as `button` (its value modulo 7, never a
+    multiple of 8), with the high bit for Shift."""
+    return next(b for b in range(256)
+                if b % 8 != 0 and b % 7 == button and (b >= 128) == shift)
+
+
 def mouse(window, button, state, where, shift=False):
-    """Button 0..4; with Shift held when asked."""
-    b = (130, 131, 132, 133, 129)[button] if shift else (5, 1, 2, 3, 4)[button]
-    return bytes([MOUSE, window, b, 1, state]) + where
+    """Button 0..6 (3 and 4 the wheel, 5 and 6 sideways); with Shift when asked."""
+    return bytes([MOUSE, window, button_byte(button, shift), 1, state]) + where
 
 
 def motion(window, where):
@@ -153,7 +162,8 @@ def callback(which, done=False, none=False):
 
 
 def steps(which, index):
-    """Steps by their place in the target's table: 0, 1, 2, 3, 5, 11, 101, -1, ..."""
+    """Steps by their place in the target's table: 0, 1, 2, 3, 5, 11, 101, -1,
+    INT_MIN, INT_MAX, 65536, 256, 1000000, 1000001."""
     return bytes([TUNE, 0]) + which + bytes([index])
 
 
@@ -169,9 +179,139 @@ def read(which):
     return bytes([TUNE, 3]) + which
 
 
+def entry(window, state):
+    return bytes([ENTRY, window, 1 if state == ENTERED else 2])
+
+
+def key_up(window, k, where):
+    return bytes([KEY_UP, window, k]) + where
+
+
+def tap(window, k, where, wait=30):
+    """A key pressed and let go, then 29, 30 or 31 ms."""
+    return bytes([TAP, window, k, wait - 29]) + where
+
+
+def ascii_key(window, k, where):
+    return bytes([ASCII, window, k]) + where
+
+
+def forward(which, keyboard, special):
+    """Forwarding to the harness's handlers 1 or 2, or 0 for none."""
+    return bytes([FORWARD]) + which + bytes([keyboard, special])
+
+
+def editing(which):
+    return bytes([EDITING]) + which
+
+
+def place(which, x, y, w, h):
+    return bytes([PLACE]) + which + coord(x) + coord(y) + coord(w) + coord(h)
+
+
+def create_uninitialised(vertical, parent_index, x, y, w, h, v):
+    return bytes([UNINIT, 1]) + create(vertical, parent_index, x, y, w, h, v)[1:]
+
+
+def forward_uninitialised(which):
+    return bytes([UNINIT, 0]) + which
+
+
 NAN, INF = float("nan"), float("inf")
 
 SEEDS = {
+    # A press on the knob keeps a value the knob cannot show; a drag away and
+    # back gives it back, with and without steps, and Shift.
+    "press-keeps-the-value": callback(ident("slider"), done=True) +
+    set_value(ident("slider"), 0.3) + mouse(1, 0, DOWN, absolute(187, 10)) +
+    motion(1, absolute(199, 10)) + motion(1, absolute(150, 10)) + motion(1, absolute(187, 10)) +
+    mouse(1, 0, UP, absolute(187, 10)) + steps(ident("slider"), 4) +
+    mouse(1, 0, DOWN, at_reach(2)) + motion(1, at_knob(40)) + motion(1, at_knob(-40)) +
+    mouse(1, 0, UP, at_knob(0)) + steps(ident("slider"), 0) + set_value(ident("slider"), 0.7) +
+    mouse(1, 0, DOWN, absolute(416, 10), shift=True) + motion(1, absolute(454, 10)) +
+    motion(1, absolute(337, 10)) + motion(1, absolute(416, 10)) +
+    mouse(1, 0, UP, absolute(416, 10)),
+    # A slider too short to move: presses, keys, the wheel and sideways
+    # scroll do nothing, though a button on it still ends another's drag.
+    "no-travel": create(False, 0x00, 10, 40, 49, 20, 0.5) + create(False, 0x00, 10, 70, 50, 20, 0.5) +
+    callback(ident("slider", 1), done=True) + callback(ident("slider", 1)) +
+    keys(ident("slider", 1)) + wheel(ident("slider", 1), True) +
+    mouse(1, 0, DOWN, at_knob(0)) + motion(1, at_knob(10)) +
+    mouse(2, 0, DOWN, at_end(True)) + advance(600) + mouse(2, 0, UP, at_end(True)) +
+    mouse(2, 0, DOWN, at_knob(0)) + motion(2, at_knob(5)) + hover(2, at_knob(0)) +
+    key(2, RIGHT, at_knob(0)) + key(2, PAGE_UP, at_knob(0)) + key(2, F1, at_knob(0)) +
+    mouse(2, 3, DOWN, at_knob(0)) + mouse(2, 6, DOWN, at_knob(0)) + mouse(2, 5, DOWN, at_knob(0)) +
+    mouse(3, 0, DOWN, at_knob(0)) + mouse(3, 0, UP, at_knob(0)),
+    # Steps page by the same count of positions both ways: presses beside,
+    # repeats, notches and page keys.
+    "stepped-pages": steps(ident("slider"), 11) + keys(ident("slider")) +
+    wheel(ident("slider"), True) + callback(ident("slider"), done=True) +
+    mouse(1, 0, DOWN, at_end(True)) + advance(540) + mouse(1, 0, UP, at_end(True)) +
+    mouse(1, 0, DOWN, at_end(False)) + advance(520) + mouse(1, 0, UP, at_end(False)) +
+    mouse(1, 3, DOWN, at_knob(0)) + mouse(1, 3, UP, at_knob(0)) + mouse(1, 4, DOWN, at_knob(0)) +
+    tap(1, PAGE_UP, at_knob(0)) + tap(1, PAGE_DOWN, at_knob(0)) + steps(ident("slider"), 12) +
+    app_reshape(80, 620) + mouse(1, 0, DOWN, at_end(True)) + mouse(1, 0, UP, at_end(True)) +
+    steps(ident("slider"), 13) + mouse(1, 0, DOWN, at_end(False)) + mouse(1, 0, UP, at_end(False)),
+    # Hover, entry and leaving light and dim the knob; disabled it stays dark.
+    "hover-and-entry": hover(1, at_reach(2)) + entry(1, LEFT_WINDOW) + hover(1, at_reach(6)) +
+    entry(1, ENTERED) + hover(1, at_reach(8)) + hover(1, at_reach(7)) +
+    mouse(1, 0, DOWN, at_reach(7)) + mouse(1, 0, UP, at_reach(1)) +
+    mouse(1, 0, UP, at_reach(0)) + hover(1, at_knob(0)) + enable(ident("slider"), False) +
+    hover(1, at_knob(0)) + mouse(1, 0, DOWN, at_knob(0)) + enable(ident("slider"), True) +
+    hover(1, at_knob(0)) + entry(1, LEFT_WINDOW) + app_reshape(40, 620) +
+    mouse(1, 0, UP, at_knob(0)) +
+    hover(1, at_knob(0)) + app_reshape(600, 620) + hover(1, at_knob(0)),
+    # A held key: X's auto-repeat is a release and a press at once, so the
+    # done notice comes once, 30 ms after the last release; leaving, another
+    # key, turning keys off and disabling end the edit too.
+    "held-keys": keys(ident("slider")) + callback(ident("slider"), done=True) +
+    callback(ident("slider")) + key(1, RIGHT, at_knob(30)) + key_up(1, RIGHT, at_knob(30)) +
+    advance(10) + key(1, RIGHT, at_knob(30)) + key_up(1, RIGHT, at_knob(30)) + advance(29) +
+    advance(1) + editing(ident("slider")) + tap(1, LEFT, at_knob(30), 29) +
+    key(1, LEFT, at_knob(30)) + key_up(1, LEFT, at_knob(30)) + key(1, END, at_knob(30)) +
+    editing(ident("slider")) + entry(1, LEFT_WINDOW) + key(1, HOME, at_knob(30)) +
+    mouse(1, 0, DOWN, at_end(True)) + key(1, PAGE_UP, at_knob(30)) + mouse(1, 0, UP, at_end(True)) +
+    editing(ident("slider")) + keys(ident("slider"), False) + keys(ident("slider")) +
+    key(1, KDOWN, at_knob(30)) + enable(ident("slider"), False) + enable(ident("slider"), True) +
+    key(1, KUP, at_knob(30)) + key_up(1, KDOWN, at_knob(30)) + advance(40) +
+    destroy(ident("slider")),
+    # Keys forwarded to the parent in its pixels, with it current; ids that
+    # are no window refuse, a slider's own window takes them.
+    "forwarding": parent(300, 200) + create(False, 0x01, 20, 30, 200, 20, 0.5) +
+    forward(ident("parent", 1), 1, 2) + ascii_key(3, 0x61, at_knob(3)) +
+    key(3, F1, at_knob(3)) + key(3, LEFT, at_knob(3)) + keys(ident("slider", 1)) +
+    key(3, LEFT, at_knob(3)) + key(3, F1, at_knob(3)) + key(3, INSERT, absolute(700, -5)) +
+    create(True, 0x01, -1, 5, 20, -5, 0.25) + ascii_key(4, 0x1b, at_knob(0)) +
+    forward(ident("parent", 1), 0, 1) + ascii_key(3, 0x62, at_knob(0)) +
+    key(4, PAGE_DOWN, at_knob(0)) + forward(ident("parent", 1), 0, 0) +
+    ascii_key(3, 0x63, at_knob(0)) + key(3, HOME, at_knob(0)) + forward(ident("parent", 0), 2, 0) +
+    ascii_key(2, 0x64, at_knob(0)) + forward(ident("dead"), 1, 1) + forward(ident("next"), 1, 1) +
+    forward(ident("any", 0), 1, 1) + forward(ident("any", -7), 1, 1) +
+    forward(ident("slider", 0), 1, 1) + glut_destroy(1) + forward(ident("dead"), 1, 1) +
+    forward_uninitialised(ident("parent")),
+    # Wheel and sideways scroll: a page per notch on a horizontal slider,
+    # nothing on a vertical one; with the wheel off, ordinary buttons.
+    "sideways": create(True, 0x00, -30, 40, 20, -10, 0.5) + wheel(ident("slider", 0), True) +
+    wheel(ident("slider", 1), True) + callback(ident("slider", 0), done=True) +
+    mouse(1, 0, DOWN, at_knob(0)) + mouse(1, 5, DOWN, at_knob(0)) + mouse(1, 5, UP, at_knob(0)) +
+    motion(1, at_knob(30)) + mouse(1, 6, DOWN, at_knob(0)) + mouse(1, 0, UP, at_knob(0)) +
+    mouse(2, 5, DOWN, at_knob(0)) + mouse(2, 6, DOWN, at_knob(0)) + mouse(2, 3, DOWN, at_knob(0)) +
+    wheel(ident("slider", 0), False) + mouse(1, 6, DOWN, at_end(True)) + advance(520) +
+    mouse(1, 6, UP, at_end(True)) + mouse(1, 5, DOWN, at_knob(0)) + motion(1, at_knob(9)) +
+    mouse(1, 5, UP, at_knob(0)),
+    # Placing sliders anew: against the parent's size from GLUT before any
+    # layout, then against the last layout's, kept by later passes.
+    "placement": parent(400, 300) + create(False, 0x01, 10, 10, 200, 20, 0.4) +
+    place(ident("slider", 1), -1, -1, -20, 20) + place(ident("slider", 1), 5, 5, 100, 30) +
+    reshape(1, 500, 200) + place(ident("slider", 1), -1, 5, 100, -5) + reshape(1, 250, 250) +
+    layout(1, 600, 100) + place(ident("slider", 0), 0, 0, 40, 20) + app_reshape(600, 620) +
+    place(ident("slider", 0), 2**31 - 1, -(2**31), -32768, 65536) +
+    place(ident("dead"), 1, 1, 1, 1) + place(ident("any", -3), 1, 1, 1, 1) +
+    mouse(3, 0, DOWN, at_knob(0)) + motion(3, at_knob(4)) +
+    place(ident("slider", 1), 0, 0, 300, 20) + motion(3, at_knob(10)) +
+    motion(3, at_knob(-10)) + mouse(3, 0, UP, at_knob(0)) + app_reshape(300, 300) +
+    create_uninitialised(False, 0x00, 0, 0, 100, 20, 0.5) + set_value(ident("slider", 0), -0.0) +
+    create(False, 0x00, 0, 0, 100, 20, -0.0),
     # Press beside the knob, hold through the first repeat and on to the end,
     # then release; the same towards the low end with the wheel.
     "hold-to-both-ends": app_reshape(600, 620) + mouse(1, 0, DOWN, at_end(True)) +
@@ -194,11 +334,16 @@ SEEDS = {
     "hover-and-second-button": hover(1, at_knob(0)) + hover(1, at_knob(19)) +
     hover(1, at_knob(20)) + mouse(1, 0, DOWN, at_knob(0)) + mouse(1, 2, DOWN, at_knob(10)) +
     motion(1, at_knob(15)) + mouse(1, 2, UP, at_knob(15)) + mouse(1, 0, UP, at_knob(15)),
-    # Reshapes of the demo's window from tiny to huge while a repeat runs.
+    # Reshapes of the demo's window from short to huge while a repeat runs
+    # (the slider is 20 px shorter than the window: 70 leaves it 1 px of
+    # travel), then to sizes that leave it none, and a press there.
     "reshapes-during-repeat": mouse(1, 0, DOWN, at_end(False)) + advance(500) +
     b"".join(app_reshape(w, h) + advance(20) for w, h in
-             ((1, 1), (68, 620), (69, 620), (70, 20), (2000, 2000), (600, 620))) +
-    mouse(1, 0, UP, at_end(False)) + advance(100) + display(1) + display(0),
+             ((70, 620), (71, 20), (2000, 2000), (600, 620))) +
+    mouse(1, 0, UP, at_end(False)) + advance(100) +
+    b"".join(app_reshape(w, h) + mouse(1, 0, DOWN, at_end(False)) + advance(520) +
+             mouse(1, 0, UP, at_end(False)) for w, h in ((1, 1), (68, 620), (69, 620))) +
+    app_reshape(600, 620) + display(1) + display(0),
     # A vertical slider reaching to 10 px short of its parent's bottom, in a
     # second parent that is then resized before and after a layout pass.
     "vertical-in-a-parent": parent(300, 400) + create(True, 0x01, 5, 10, 20, -10, 0.25) +

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ protected:
         wexo::sliderList = nullptr;
         // One pointer's state, shared by all sliders.
         wexo::interaction = {};
+        // Window ids start again with each test; so does every parent's forwarding.
+        while (wexo::Forward* forward = wexo::forwardList) {
+            wexo::forwardList = forward->next;
+            std::free(forward);
+        }
     }
 
     void TearDown() override {

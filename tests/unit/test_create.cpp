@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Creating sliders: the child window, the record, the handlers and the current window.
 #include <GL/glut.h>
+// After glut.h, which defines what it needs.
+#include <GL/freeglut_ext.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -52,22 +54,34 @@ TEST_F(Creation, WithAPositiveWidthLeavesTheChildCurrent) {
     EXPECT_EQ(record(id)->knob, 48);
     EXPECT_EQ(fake::state().current, id);
     // No parent size is needed, so the parent is never asked.
-    EXPECT_TRUE(fake::calls("glutGet").empty());
+    for (const fake::Call& c : fake::calls("glutGet")) EXPECT_EQ(c.args[0], GLUT_INIT_STATE);
 }
 
 TEST_F(Creation, InstallsItsHandlersAndStateOnTheChildInOrder) {
     const int parent = makeParent(600, 620);
     fake::clearCalls();
     const int id = wexoHorizontalSlider(parent, 10, 0, 100, 20, 0.5f, ignore);
-    const std::vector<std::string> expected = {
-        "glutGetWindow", "glutCreateSubWindow", "glutDisplayFunc",
-        "glutMouseFunc", "glutMotionFunc",      "glutPassiveMotionFunc",
-        "glutCloseFunc", "glDisable",           "glDisable",
-        "glViewport",    "glMatrixMode",        "glLoadIdentity",
-        "gluOrtho2D",    "glMatrixMode",        "glLoadIdentity"};
+    const std::vector<std::string> expected = {"glutGet",
+                                               "glutGetWindow",
+                                               "glutCreateSubWindow",
+                                               "glutDisplayFunc",
+                                               "glutMouseFunc",
+                                               "glutMotionFunc",
+                                               "glutPassiveMotionFunc",
+                                               "glutEntryFunc",
+                                               "glutCloseFunc",
+                                               "glDisable",
+                                               "glDisable",
+                                               "glViewport",
+                                               "glMatrixMode",
+                                               "glLoadIdentity",
+                                               "gluOrtho2D",
+                                               "glMatrixMode",
+                                               "glLoadIdentity"};
     EXPECT_EQ(fake::callNames(), expected);
+    EXPECT_EQ(fake::state().calls[0].args[0], GLUT_INIT_STATE);
     for (const fake::Call& c : fake::state().calls) {
-        if (c.name != "glutCreateSubWindow" && c.name != "glutGetWindow") {
+        if (c.name != "glutCreateSubWindow" && c.name != "glutGetWindow" && c.name != "glutGet") {
             EXPECT_EQ(c.window, id) << c.name;
         }
     }

@@ -55,8 +55,10 @@ protected:
 
     // Puts the knob at `knob`, with the value that goes with it.
     static void place(int id, int knob) {
-        record(id)->knob = knob;
-        record(id)->value = valueAt(record(id)->length, knob);
+        Slider* s = record(id);
+        s->knob = knob;
+        s->place = static_cast<double>(knob - 23) / (s->length - 49);
+        s->value = valueAt(s->length, knob);
     }
 
     // Window coordinates (top-down) of the point `p` along the axis.
@@ -88,7 +90,7 @@ void PrintTo(const SideCase& c, std::ostream* os) { *os << "offset " << c.offset
 
 class KnobSide : public Interaction, public ::testing::WithParamInterface<SideCase> {};
 
-TEST_P(KnobSide, KnobReachesNineteenPixelsEachWayWhateverTheOtherCoordinate) {
+TEST_P(KnobSide, KnobIsHitOverItsBoxWhateverTheOtherCoordinate) {
     const auto [offset, side] = GetParam();
     for (bool vertical : {false, true}) {
         const Slider* s = record(makeSlider(vertical, 580, 287));
@@ -102,17 +104,18 @@ TEST_P(KnobSide, KnobReachesNineteenPixelsEachWayWhateverTheOtherCoordinate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KnobSide,
-                         ::testing::Values(SideCase{-300, -1}, SideCase{-20, -1}, SideCase{-19, 0},
-                                           SideCase{0, 0}, SideCase{19, 0}, SideCase{20, 1},
+                         ::testing::Values(SideCase{-300, -1}, SideCase{-21, -1}, SideCase{-20, 0},
+                                           SideCase{0, 0}, SideCase{22, 0}, SideCase{23, 1},
                                            SideCase{300, 1}));
 
-TEST_F(Interaction, HoverLightsTheKnobWithinItsReachAndRedrawsEveryTime) {
+TEST_F(Interaction, HoverLightsTheKnobOverItsBoxAndRedrawsEveryTime) {
     for (bool vertical : {false, true}) {
         SCOPED_TRACE(vertical ? "vertical" : "horizontal");
         const int id = makeSlider(vertical, 580, 287);
         fake::clearRedisplays();
-        const std::pair<int, int> path[] = {{287, 1}, {306, 1}, {307, 0}, {267, 0},
-                                            {268, 1}, {268, 1}, {500, 0}, {500, 0}};
+        // The knob's box runs from 20 pixels before it to 22 after.
+        const std::pair<int, int> path[] = {{287, 1}, {309, 1}, {310, 0}, {266, 0},
+                                            {267, 1}, {267, 1}, {500, 0}, {500, 0}};
         int events = 0;
         for (auto [p, lit] : path) {
             hover(id, p);
@@ -546,9 +549,9 @@ TEST_F(Interaction, VerticalSliderWithANegativeHeightHitsAgainstTheParentsHeight
     ASSERT_EQ(record(id)->length, 280);
     const int knob = record(id)->knob;
     // 280 - y along the axis.
-    fake::deliverPassive(id, 5, 280 - (knob + 19));
+    fake::deliverPassive(id, 5, 280 - (knob + 22));
     EXPECT_EQ(record(id)->highlighted, 1);
-    fake::deliverPassive(id, 5, 280 - (knob + 20));
+    fake::deliverPassive(id, 5, 280 - (knob + 23));
     EXPECT_EQ(record(id)->highlighted, 0);
 
     // After the parent grows, against its new height.
@@ -639,7 +642,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- releases and failures ----------------------------------------------------
 
-TEST_F(Interaction, ReleaseWithNoPressPrintsAndRedrawsNothing) {
+TEST_F(Interaction, ReleaseWithNoPressPrintsNothingAndOnlyDimsTheKnob) {
     const int id = wexoHorizontalSlider(parent, 10, 0, -10, kAcross, 0.5f, ::slider);
     wexoReshapeWindow(parent, 600, 620);
     const int knob = record(id)->knob;
@@ -651,9 +654,9 @@ TEST_F(Interaction, ReleaseWithNoPressPrintsAndRedrawsNothing) {
             stdoutOf([&] { fake::deliverMouse(id, button, GLUT_UP, knob + 100, 10); });
         EXPECT_EQ(out, "") << "button " << button;
         EXPECT_EQ(record(id)->knob, knob);
-        // Cleared without a redraw, as designed.
+        // Off the knob: it goes dark on screen too.
         EXPECT_EQ(record(id)->highlighted, 0);
-        EXPECT_TRUE(fake::calls("glutPostRedisplay").empty());
+        EXPECT_EQ(fake::window(id).redisplays, 1);
         EXPECT_TRUE(fake::calls("glutTimerFunc").empty());
     }
     // A press does print, one line with the paged value.

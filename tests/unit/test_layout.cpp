@@ -84,7 +84,8 @@ TEST_F(Layout, ResizeCyclesGiveBackTheKnobAndTheValueExactly) {
     wexo::Slider* s = record(id);
     const int widths[] = {270, 400, 60, 1, 401, 32767, 399, 400};
     for (int knob = 23; knob <= s->length - 26; knob++) {
-        // As a drag would leave it.
+        // As a drag that began on a value from the knob would leave it.
+        wexo::interaction.dragFromOnKnob = true;
         wexo::_wexoDragTo(s, knob);
         const float value = wexoSliderValue(id);
         for (int width : widths) reshape(parent, width, 300);

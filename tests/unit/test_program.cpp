@@ -69,12 +69,15 @@ TEST_F(Program, SetValueRefusesNaNAndChangesNothing) {
 }
 
 TEST_F(Program, TheValueIsWhatWasLastReported) {
-    // Created at 0.5, which the knob can only show as 265/531.
+    // Created at 0.5, which the knob can only show as 265/531: a press on the
+    // knob keeps the value, a drag goes on from it.
     EXPECT_EQ(wexoSliderValue(id), 0.5f);
     press(id, 288);
-    release(id, 288);
+    EXPECT_EQ(static_cast<float>(fake::calls("plain").back().args[0]), 0.5f);
+    fake::deliverMotion(id, 298, 10);
+    release(id, 298);
     const float reported = static_cast<float>(fake::calls("plain").back().args[0]);
-    EXPECT_EQ(reported, static_cast<float>(265.0 / 531.0));
+    EXPECT_EQ(reported, static_cast<float>(0.5 + 10.0 / 531.0));
     EXPECT_EQ(wexoSliderValue(id), reported);
 }
 

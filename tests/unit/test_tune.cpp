@@ -23,6 +23,8 @@ std::vector<float> values(const char* name) {
     return out;
 }
 
+constexpr unsigned long kKeyRelease = 30;
+
 class Tune : public ToolkitTest {
 protected:
     void SetUp() override {
@@ -53,7 +55,12 @@ protected:
         fake::deliverMouse(s, button, GLUT_UP, wx(s, p), wy(s, p));
     }
     static void drag(int s, int p) { fake::deliverMotion(s, wx(s, p), wy(s, p)); }
-    static void key(int s, int k) { fake::deliverSpecial(s, k, 10, 10); }
+    // Pressed and let go: the edit ends once no auto-repeat follows the release.
+    static void key(int s, int k) {
+        fake::deliverSpecial(s, k, 10, 10);
+        if (fake::exists(s)) fake::deliverSpecialUp(s, k, 10, 10);
+        fake::advance(kKeyRelease);
+    }
     static void notch(int s, int button) {
         fake::deliverMouse(s, button, GLUT_DOWN, 10, 10);
         fake::deliverMouse(s, button, GLUT_UP, 10, 10);
@@ -158,17 +165,17 @@ TEST_F(Tune, TiesGoToTheLargerValue) {
     EXPECT_EQ(wexoSliderValue(id), 1.0f);
 }
 
-TEST_F(Tune, APageMovesAtLeastOnePositionAndOnToTheNextInItsDirection) {
+TEST_F(Tune, APageMovesAtLeastOnePositionAndTheNearestCountOfAPagesPositions) {
     wexoSetSliderSteps(id, 2);
     wexoSetSliderValue(id, 0.0f);
     press(id, kLength - 1);
     EXPECT_EQ(wexoSliderValue(id), 1.0f);
     release(id, kLength - 1);
-    // 256 positions on 531 pixels: a page of 23 pixels is 11.05 positions, so 12.
+    // 256 positions on 531 pixels: a page of 23.2 pixels is 11.14 positions, so 11.
     wexoSetSliderSteps(id, 256);
     wexoSetSliderValue(id, 0.0f);
     press(id, kLength - 1);
-    EXPECT_EQ(wexoSliderValue(id), 12.0f / 255.0f);
+    EXPECT_EQ(wexoSliderValue(id), 11.0f / 255.0f);
     release(id, kLength - 1);
     press(id, 1);
     EXPECT_EQ(wexoSliderValue(id), 0.0f);
