@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -629,6 +630,20 @@ void XSession::click(int button) {
     release(button);
 }
 
+static unsigned scroll_button(int direction) { return direction < 0 ? 6u : 7u; }
+
+void XSession::press_scroll(int direction) {
+    if (!have_xtest_) throw std::runtime_error("XTEST extension missing");
+    XTestFakeButtonEvent(dpy_, scroll_button(direction), True, CurrentTime);
+    XSync(dpy_, False);
+}
+
+void XSession::release_scroll(int direction) {
+    if (!have_xtest_) throw std::runtime_error("XTEST extension missing");
+    XTestFakeButtonEvent(dpy_, scroll_button(direction), False, CurrentTime);
+    XSync(dpy_, False);
+}
+
 void XSession::tap_key(unsigned long keysym) {
     if (!have_xtest_) throw std::runtime_error("XTEST extension missing");
     const KeyCode code = XKeysymToKeycode(dpy_, keysym);
@@ -649,6 +664,14 @@ static void fake_key(Display* dpy, bool have_xtest, unsigned long keysym, bool d
 void XSession::press_key(unsigned long keysym) { fake_key(dpy_, have_xtest_, keysym, true); }
 
 void XSession::release_key(unsigned long keysym) { fake_key(dpy_, have_xtest_, keysym, false); }
+
+void XSession::set_key_repeat(Millis delay, Millis interval) {
+    XAutoRepeatOn(dpy_);
+    if (!XkbSetAutoRepeatRate(dpy_, XkbUseCoreKbd, unsigned(delay.count()),
+                              unsigned(interval.count())))
+        throw std::runtime_error("cannot set the key repeat rate");
+    XSync(dpy_, False);
+}
 
 Point XSession::pointer() const {
     Window r, c;

@@ -229,6 +229,10 @@ public:
     void press(int button);    // 1..5
     void release(int button);  // 1..5
     void click(int button);
+    // The horizontal scroll, X buttons 6 (direction < 0, left) and 7 (right),
+    // which press() leaves out: a notch is a press and a release.
+    void press_scroll(int direction);
+    void release_scroll(int direction);
     // Presses and releases the key that types `keysym` (an X keysym, XK_*);
     // keys go to the window under the pointer.
     void tap_key(unsigned long keysym);
@@ -236,6 +240,9 @@ public:
     // over other input.
     void press_key(unsigned long keysym);
     void release_key(unsigned long keysym);
+    // Turns the server's auto-repeat on for every key, the first repeat after
+    // `delay` and then one each `interval`, for keys held with press_key.
+    void set_key_repeat(Millis delay, Millis interval);
     Point pointer() const;
     bool button_down(int button) const;  // as the server sees it
 
