@@ -53,6 +53,13 @@ void _wexoDragTo(Slider* slider, int knob) {
         place = 0.0;
     } else if (slider->knob >= slider->length - kKnobHighMargin) {
         place = 1.0;
+    } else if (slider->knob == interaction.dragFromKnob) {
+        // Back where it began: the value it began with, which the place alone
+        // may not give back in a wide range.
+        slider->value = interaction.dragFromValue;
+        slider->place = interaction.dragFromPlace;
+        _wexoPlaceKnob(slider);
+        return;
     } else if (interaction.dragFromOnKnob) {
         place = knobPlace(slider);
     } else {

@@ -17,6 +17,8 @@ void _wexoRedraw(const Slider* slider) {
 
 }  // namespace wexo
 
+extern "C" int wexoIsSlider(int id) { return wexo::_wexoSliderOfWindow(id) != nullptr ? 1 : 0; }
+
 extern "C" float wexoSliderValue(int id) {
     const wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
     return slider == nullptr ? -1.0f : slider->value;

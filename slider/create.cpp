@@ -95,6 +95,7 @@ int createSlider(int vertical, int parent, int x, int y, int width, int height, 
     slider->parentWidth = placement.parentWidth;
     slider->parentHeight = placement.parentHeight;
     slider->length = vertical ? placement.height : placement.width;
+    _wexoSetDefaults(slider);
     _wexoMoveToValue(slider, std::isnan(value) ? 0.0f : value);
     // Drawn right from its first frame, also when created after the parent's
     // first reshape.

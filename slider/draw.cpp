@@ -21,6 +21,17 @@ constexpr int kKnobInset = 3;
 // Grip lines stop 5 pixels short of either side.
 constexpr int kGripInset = 5;
 
+// GLUT's 8x13 font: glyph cells 8 wide and 14 high, 3 of them below the
+// baseline. The text keeps 3 pixels clear on each side, and needs a slider
+// of 20 pixels across.
+constexpr int kGlyphWidth = 8;
+constexpr int kGlyphCellHeight = 14;
+constexpr int kGlyphDescent = 3;
+constexpr int kTextMargin = 6;
+constexpr int kTextMinHeight = 20;
+// Room for any text a valid format prints.
+constexpr int kTextSize = 512;
+
 double highlightOf(int highlighted) { return highlighted ? kHighlight : 0.0; }
 
 struct Shade {
@@ -98,15 +109,8 @@ void gripBatch(const Slider* slider, int thickness, int p) {
     glEnd();
 }
 
-}  // namespace
-
-// Halfway between the colour's luma and mid-grey: muted, yet still shaded.
-float _wexoGrey(float r, float g, float b) {
-    const double luma = 0.299 * r + 0.587 * g + 0.114 * b;
-    return static_cast<float>(0.5 + (luma - 0.5) / 2.0);
-}
-
-void _wexoDrawBox(int raised, int highlighted, int x, int y, int w, int h) {
+// A bevelled box; a sunken one's face takes the given colour.
+void drawBox(int raised, int highlighted, int x, int y, int w, int h, const float* sunkenFace) {
     const double lit = highlightOf(highlighted);
     // Lower right, outermost strip first.
     for (int i = 0; i < kBevel; i++) {
@@ -132,10 +136,46 @@ void _wexoDrawBox(int raised, int highlighted, int x, int y, int w, int h) {
     if (raised) {
         colour(face + 0.575, face + 0.5, face + 0.5);
     } else {
-        colour(face + 0.475, face + 0.3, face + 0.3);
+        colour(face + sunkenFace[0], face + sunkenFace[1], face + sunkenFace[2]);
     }
     glRectf(static_cast<float>(x + kBevel), static_cast<float>(y + kBevel),
             static_cast<float>(x + w - kBevel), static_cast<float>(y + h - kBevel));
+}
+
+constexpr float kSunkenFace[3] = {0.475f, 0.3f, 0.3f};
+
+// The value in the slider's format, centred, over a shadow one pixel right
+// and below; left out where it does not fit.
+void drawText(const Slider* slider) {
+    if (slider->format[0] == '\0') return;
+    char text[kTextSize];
+    const int printed = _wexoFormatValue(slider, text, kTextSize);
+    if (printed <= 0) return;
+    const int width = slider->windowWidth;
+    const int height = slider->windowHeight;
+    if (kGlyphWidth * static_cast<long long>(printed) > width - kTextMargin ||
+        height < kTextMinHeight)
+        return;
+    const int x = (width - kGlyphWidth * printed) / 2;
+    const int y = (height - kGlyphCellHeight) / 2 + kGlyphDescent;
+    colour(0.0, 0.0, 0.0);
+    glRasterPos2i(x + 1, y - 1);
+    for (int i = 0; i < printed; i++) glutBitmapCharacter(GLUT_BITMAP_8_BY_13, text[i]);
+    colour(1.0, 1.0, 1.0);
+    glRasterPos2i(x, y);
+    for (int i = 0; i < printed; i++) glutBitmapCharacter(GLUT_BITMAP_8_BY_13, text[i]);
+}
+
+}  // namespace
+
+// Halfway between the colour's luma and mid-grey: muted, yet still shaded.
+float _wexoGrey(float r, float g, float b) {
+    const double luma = 0.299 * r + 0.587 * g + 0.114 * b;
+    return static_cast<float>(0.5 + (luma - 0.5) / 2.0);
+}
+
+void _wexoDrawBox(int raised, int highlighted, int x, int y, int w, int h) {
+    drawBox(raised, highlighted, x, y, w, h, kSunkenFace);
 }
 
 void _wexoSliderDisplay() {
@@ -148,13 +188,13 @@ void _wexoSliderDisplay() {
     greyed = slider->disabled != 0;
     clear();
     if (slider->vertical) {
-        _wexoDrawBox(0, 0, 0, 0, thickness, slider->length);
-        _wexoDrawBox(1, slider->highlighted, kKnobInset, knob - kKnobBefore,
-                     thickness - 2 * kKnobInset, kKnobLength);
+        drawBox(0, 0, 0, 0, thickness, slider->length, slider->colour);
+        drawBox(1, slider->highlighted, kKnobInset, knob - kKnobBefore, thickness - 2 * kKnobInset,
+                kKnobLength, kSunkenFace);
     } else {
-        _wexoDrawBox(0, 0, 0, 0, slider->length, thickness);
-        _wexoDrawBox(1, slider->highlighted, knob - kKnobBefore, kKnobInset, kKnobLength,
-                     thickness - 2 * kKnobInset);
+        drawBox(0, 0, 0, 0, slider->length, thickness, slider->colour);
+        drawBox(1, slider->highlighted, knob - kKnobBefore, kKnobInset, kKnobLength,
+                thickness - 2 * kKnobInset, kSunkenFace);
     }
 
     // Light and dark grip lines interleave; the first batch is light across a
@@ -165,6 +205,7 @@ void _wexoSliderDisplay() {
     gripBatch(slider, thickness, knob - 2);
     colour(slider->vertical ? light : dark);
     gripBatch(slider, thickness, knob - 3);
+    drawText(slider);
     greyed = false;
     glutSwapBuffers();
 }

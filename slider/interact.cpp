@@ -259,6 +259,7 @@ void _wexoRestartDrag(Slider* slider) {
     interaction.dragKnob = slider->knob;
     interaction.dragFromKnob = slider->knob;
     interaction.dragFromPlace = slider->place;
+    interaction.dragFromValue = slider->value;
     // A value that came from the knob goes on from the knob exactly.
     interaction.dragFromOnKnob =
         _wexoHasTravel(slider) && _wexoSliderValue(slider) == slider->place;

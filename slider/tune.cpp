@@ -16,7 +16,9 @@ extern "C" int wexoSetSliderSteps(int id, int steps) {
     if (slider == nullptr || steps == 1 || steps < 0 || steps > kMostSteps) return -1;
     slider->steps = steps;
     // Onto the nearest position, untold: the program changed it, not the user.
-    wexo::_wexoMoveToPlace(slider, slider->place);
+    // Continuous, value and place stay as they are; with steps, onto the
+    // position nearest the place.
+    if (steps != 0) wexo::_wexoMoveToPlace(slider, slider->place);
     wexo::_wexoMovedByProgram(slider);
     wexo::_wexoRedraw(slider);
     return 0;

@@ -14,20 +14,33 @@ int lastPosition(const Slider* slider) { return slider->steps - 1; }
 
 }  // namespace
 
-float _wexoValueAt(const Slider*, double place) {
-    if (place <= 0.0) return 0.0f;
-    if (place >= 1.0) return 1.0f;
-    return static_cast<float>(place);
+// In double, narrowed once; the ends are the range's own.
+float _wexoValueAt(const Slider* slider, double place) {
+    if (place <= 0.0) return slider->min;
+    if (place >= 1.0) return slider->max;
+    const double min = slider->min;
+    const double max = slider->max;
+    const double value =
+        slider->logarithmic ? min * std::pow(max / min, place) : min + (max - min) * place;
+    // Narrowing may round past an end, or a tiny negative value to -0.
+    const float narrowed = std::clamp(static_cast<float>(value), slider->min, slider->max);
+    return narrowed == 0.0f ? 0.0f : narrowed;
 }
 
-double _wexoPlaceOf(const Slider*, float value) {
-    return std::clamp(static_cast<double>(value), 0.0, 1.0);
+double _wexoPlaceOf(const Slider* slider, float value) {
+    if (!(value > slider->min)) return 0.0;
+    if (!(value < slider->max)) return 1.0;
+    const double min = slider->min;
+    const double max = slider->max;
+    const double place = slider->logarithmic ? std::log(value / min) / std::log(max / min)
+                                             : (value - min) / (max - min);
+    return std::clamp(place, 0.0, 1.0);
 }
 
-float _wexoClampValue(const Slider*, float value) {
+float _wexoClampValue(const Slider* slider, float value) {
     // -0 would print as such; it is 0.
-    if (value == 0.0f) return 0.0f;
-    return std::clamp(value, 0.0f, 1.0f);
+    if (value == 0.0f) value = 0.0f;
+    return std::clamp(value, slider->min, slider->max);
 }
 
 void _wexoSetPlace(Slider* slider, double place) {

@@ -3,7 +3,8 @@
  *
  * A client creates sliders inside a parent window it owns, forwards every
  * reshape of that parent to wexoReshape, and receives each change of a
- * slider's value, a float in [0, 1], through its callback. The callback runs
+ * slider's value, a float in its range ([0, 1] unless set with
+ * wexoSetSliderRange), through its callback. The callback runs
  * with the parent window current, so a glutPostRedisplay() there redraws the
  * parent. It is called for each press, auto-repeat step, drag motion, key and
  * wheel notch (with steps, only when the value changed), never at creation,
@@ -47,7 +48,8 @@ typedef void (*WexoCallback)(float value);
 typedef void (*WexoSliderCallback)(int slider, float value, void* data);
 
 /* Both return the slider's child window identifier, or 0 if the parent is no
- * window, glutInit has not run or memory ran out (then nothing is kept). */
+ * window, glutInit has not run or memory ran out (then nothing is kept). The
+ * value is in [0, 1], as the slider has no range yet. */
 int wexoHorizontalSlider(int parent, int x, int y, int width, int height, float value,
                          WexoCallback callback);
 int wexoVerticalSlider(int parent, int x, int y, int width, int height, float value,
@@ -60,9 +62,10 @@ void wexoReshape(int parentWidth, int parentHeight);
 void wexoReshapeWindow(int parent, int width, int height);
 
 /* The slider's value: as created, as set, or as last reported to its
- * callback; a layout pass never changes it. -1 for an id that is no slider. */
+ * callback; a layout pass never changes it. -1 for an id that is no slider;
+ * where the range holds -1, wexoIsSlider tells the two apart. */
 float wexoSliderValue(int slider);
-/* Sets the value (clamped to [0, 1], -0 stored as 0) and moves the knob,
+/* Sets the value (clamped to the range, -0 stored as 0) and moves the knob,
  * without calling the callback. 0; -1, changing nothing, for an id that is no
  * slider or NaN. */
 int wexoSetSliderValue(int slider, float value);
@@ -70,16 +73,18 @@ int wexoSetSliderValue(int slider, float value);
  * data; NULL removes it. 0; -1 for an id that is no slider. */
 int wexoSetSliderCallback(int slider, WexoSliderCallback callback, void* data);
 /* Nonzero turns on the keyboard while the pointer is over the slider: Left and
- * Down move one pixel towards 0, Right and Up towards 1, Page Down and Page Up
- * one page, Home and End to 0 and 1; each press and auto-repeat is reported,
- * and a held key is one edit. 0 turns it off. 0; -1 for an id that is no
- * slider. */
+ * Down move one pixel towards the range's min, Right and Up towards its max,
+ * Page Down and Page Up one page, Home and End to min and max; each press and
+ * auto-repeat is reported, and a held key is one edit. 0 turns it off. 0; -1
+ * for an id that is no slider. */
 int wexoSetSliderKeys(int slider, int enabled);
-/* Steps: 0 (the default) is continuous; n >= 2 gives n positions with values
- * k / (n - 1), on which every change lands and the knob is drawn; a change
- * that stays on its position is not reported. A page is the same number of
- * positions both ways, at least one. Snaps the value now, untold. 0; -1 for
- * an id that is no slider or a count of 1, below 0 or above 1 000 000. */
+/* Steps: 0 (the default) is continuous; n >= 2 gives n positions, k at
+ * t = k / (n - 1) along the range (the value k / (n - 1) in [0, 1]; 0, 1, ...,
+ * 100 in [0, 100] with 101 steps), on which every change lands and the knob is
+ * drawn; a change that stays on its position is not reported. A page is the
+ * same number of positions both ways, at least one. Snaps the value now,
+ * untold. 0; -1 for an id that is no slider or a count of 1, below 0 or above
+ * 1 000 000. */
 int wexoSetSliderSteps(int slider, int steps);
 /* Called once when an edit by the user ends with a value other than the one it
  * started from: at the release of a press, drag or auto-repeat, 30 ms after a
@@ -92,8 +97,8 @@ int wexoSetSliderDoneCallback(int slider, WexoSliderCallback done, void* data);
  * and ends a drag or auto-repeat on it; wexoSetSliderValue still moves it.
  * Nonzero enables it again. 0; -1 for an id that is no slider. */
 int wexoSetSliderEnabled(int slider, int enabled);
-/* Nonzero: each wheel notch over the slider moves it one page, up towards 1
- * and down towards 0, and is an edit of its own; a sideways scroll (buttons 5
+/* Nonzero: each wheel notch over the slider moves it one page, up towards max
+ * and down towards min, and is an edit of its own; a sideways scroll (buttons 5
  * and 6) pages a horizontal slider left and right, and a vertical one not at
  * all. 0 (the default): the wheel buttons act as any other button. 0; -1 for
  * an id that is no slider. */
@@ -113,6 +118,36 @@ int wexoSliderEditing(int slider);
  * edges), at once against the parent's last size; later layout passes keep
  * the new placement. The value is kept. 0; -1 for an id that is no slider. */
 int wexoPlaceSlider(int slider, int x, int y, int width, int height);
+/* The slider's range, [0, 1] by default: every value it takes or gives from
+ * then on, reports and wexoSliderValue included, is in it. At t along the
+ * travel (0 to 1) the value is min + (max - min) * t, min and max exactly at
+ * the ends. Keeps the value where it lies inside, else takes the nearer end
+ * (onto a position with steps), untold, and moves the knob; set the range
+ * first, then the value. 0; -1, changing nothing, for an id that is no slider,
+ * unless both are finite and min < max (and min > 0 when logarithmic). */
+int wexoSetSliderRange(int slider, float min, float max);
+/* Nonzero maps the travel to min * (max / min)^t, steps evenly spaced in t
+ * (1 to 1000 in 4 steps: 1, 10, 100, 1000); 0 back to linear. Keeps the value
+ * (onto a position with steps), moving the knob. 0; -1 for an id that is no
+ * slider, or a range whose min is not above 0. */
+int wexoSetSliderLogarithmic(int slider, int enabled);
+/* Draws the value over the knob, centred on the slider, in GLUT's 8x13 font,
+ * white with a black shadow (greys when disabled), as printf prints it in the
+ * program's locale with this format, of which a copy is kept: one conversion
+ * of a float, %[flags][width][.precision]C with flags from "-+ #0", width and
+ * precision of two digits at most and C one of f F e E g G, any other text
+ * and "%%", printable ASCII, 63 bytes at most ("gain %+.1f dB"). NULL draws
+ * nothing (the default). The text is left out unless it fits: 8 pixels a byte
+ * within the slider's width less 6, on a slider 20 pixels high or more. 0; -1,
+ * changing nothing, for an id that is no slider or any other format. */
+int wexoSetSliderFormat(int slider, const char* format);
+/* The colour of the trough's face, (0.475, 0.3, 0.3) by default; each
+ * component clamped to [0, 1], greyed on a disabled slider. 0; -1, changing
+ * nothing, for an id that is no slider or a NaN. */
+int wexoSetSliderColour(int slider, float r, float g, float b);
+/* 1 for a live slider, else 0: tells a -1 of wexoSliderValue for no slider
+ * from a value of -1. */
+int wexoIsSlider(int id);
 /* Destroys the slider's window and forgets the slider, ending a drag or an
  * auto-repeat on it. 0; -1 for an id that is no slider, also the second time. */
 int wexoDestroySlider(int slider);

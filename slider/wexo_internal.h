@@ -9,6 +9,9 @@
 
 namespace wexo {
 
+// A format of at most 63 bytes and its end.
+constexpr int kFormatSize = 64;
+
 struct Slider {
     Slider* next;  // next older record
 
@@ -31,8 +34,11 @@ struct Slider {
     int parentWidth;
     int parentHeight;
 
-    // Value: the client's, from which the knob is placed, never the other way
-    // round, so that layout cannot wear it away.
+    // Value: the client's, in the range, from which the knob is placed, never
+    // the other way round, so that layout cannot wear it away.
+    float min;
+    float max;
+    int logarithmic;  // nonzero: min * (max / min)^t, else linear
     float value;
     double place;  // the value's place along the travel, 0 to 1
     int knob;      // along the axis, from the left or bottom edge
@@ -40,6 +46,8 @@ struct Slider {
 
     // Look.
     int highlighted;
+    float colour[3];           // the trough's face
+    char format[kFormatSize];  // the value drawn on the slider; empty: none
 
     // Behaviour.
     int disabled;  // nonzero: shown greyed, deaf to input
@@ -131,6 +139,16 @@ struct SavedWindow {
 SavedWindow _wexoSaveWindow();
 void _wexoRestoreSaved(SavedWindow saved);
 
+// Whether a caller's format is one printf conversion of a float: flags from
+// "-+ #0", width and precision of two digits at most, one of "fFeEgG", and
+// any "%%", in printable ASCII; nothing else ever reaches printf.
+bool _wexoValidFormat(const char* format);
+// The value as the slider's format prints it: the bytes printed, at most
+// size - 1.
+int _wexoFormatValue(const Slider* slider, char* text, int size);
+// The default look and range of a new slider.
+void _wexoSetDefaults(Slider* slider);
+
 // Drawing.
 void _wexoSliderDisplay();
 // The grey a disabled slider shows for a colour.
@@ -153,6 +171,7 @@ struct Interaction {
     int dragKnob;          // where the pointer has taken the knob
     int dragFromKnob;      // the knob where the drag began or was restarted
     double dragFromPlace;  // the value's place there
+    float dragFromValue;   // and the value itself
     bool dragFromOnKnob;   // that place is the knob's own
     int fineDrag;          // nonzero: Shift was held at the press
     int fineAnchor;        // the pointer at the press, within the accepted range

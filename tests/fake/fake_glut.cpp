@@ -404,6 +404,14 @@ void glutCloseFunc(void (*handler)()) {
     if (auto* w = fake::currentWindow()) w->close = handler;
 }
 
+// freeglut names its fonts by the address of these.
+void* glutBitmap8By13 = nullptr;
+
+void glutBitmapCharacter(void* font, int character) {
+    const double which = font == GLUT_BITMAP_8_BY_13 ? 13.0 : 0.0;
+    record("glutBitmapCharacter", {which, double(character)});
+}
+
 void glutPassiveMotionFunc(void (*handler)(int, int)) {
     record("glutPassiveMotionFunc");
     if (auto* w = fake::currentWindow()) w->passive = handler;
@@ -415,10 +423,18 @@ void glClear(GLbitfield mask) { record("glClear", {double(mask)}); }
 void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
     record("glClearColor", {r, g, b, a});
 }
-void glColor3f(GLfloat r, GLfloat g, GLfloat b) { record("glColor3f", {r, g, b}); }
+void glColor3f(GLfloat r, GLfloat g, GLfloat b) {
+    fake::theState.colour = {r, g, b};
+    record("glColor3f", {r, g, b});
+}
 void glBegin(GLenum mode) { record("glBegin", {double(mode)}); }
 void glEnd() { record("glEnd"); }
 void glVertex2f(GLfloat x, GLfloat y) { record("glVertex2f", {x, y}); }
+// The raster position takes the current colour with it, as in GL.
+void glRasterPos2i(GLint x, GLint y) {
+    const auto& c = fake::theState.colour;
+    record("glRasterPos2i", {double(x), double(y), c[0], c[1], c[2]});
+}
 void glRectf(GLfloat x1, GLfloat y1, GLfloat x2, GLfloat y2) {
     record("glRectf", {x1, y1, x2, y2});
 }

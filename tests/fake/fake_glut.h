@@ -6,6 +6,7 @@
 #ifndef FAKE_GLUT_H
 #define FAKE_GLUT_H
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -72,6 +73,9 @@ struct State {
     // As after glutInit; a test clears it to act before. freeglut exits on
     // most calls before glutInit, and answers GLUT_INIT_STATE.
     bool initialised = true;
+    // The last glColor3f: a raster position takes it, and the bitmap
+    // characters drawn there are in it.
+    std::array<double, 3> colour{1.0, 1.0, 1.0};
 };
 
 State& state();

@@ -4,7 +4,8 @@
 // do: creations at any time in any window, layout passes of several parents,
 // pointer events, entries, keys and their releases, clock steps, redraws,
 // and the program's own calls (set, steps, enable, wheel, keys, forwarding,
-// placement, callbacks, destroy) with live, destroyed and made-up ids. After every step the
+// placement, callbacks, destroy, range, logarithmic mapping, format of the drawn value,
+// trough colour, wexoIsSlider) with live, destroyed and made-up ids. After every step the
 // toolkit's promises are checked against a small model of them; a broken one aborts, so that
 // libFuzzer keeps the input.
 //
@@ -161,6 +162,37 @@ public:
         }
     }
 
+    // An end of a range: ordinary, huge, tiny, negative, NaN, inf, -0.
+    float rangeEnd() {
+        static constexpr float kPicked[] = {0.0f,         -0.0f,
+                                            1.0f,         -1.0f,
+                                            2.0f,         10.0f,
+                                            100.0f,       1000.0f,
+                                            1001.0f,      1e6f,
+                                            -1e6f,        1e-6f,
+                                            0.5f,         FLT_MAX,
+                                            -FLT_MAX,     FLT_MIN,
+                                            FLT_TRUE_MIN, -FLT_TRUE_MIN,
+                                            1e30f,        -1e30f,
+                                            1e-30f,       std::numeric_limits<float>::quiet_NaN(),
+                                            INFINITY,     -INFINITY};
+        switch (u8() % 4) {
+            case 0:
+            case 1:
+                return kPicked[u8() % std::size(kPicked)];
+            case 2:
+                return value();
+            default:
+                return static_cast<float>(static_cast<std::int16_t>(u16()));
+        }
+    }
+
+    // A boolean as a program may pass it: any int.
+    int flag() {
+        static constexpr int kPicked[] = {0, 1, 2, -1, INT_MIN, INT_MAX, 256};
+        return kPicked[u8() % std::size(kPicked)];
+    }
+
     unsigned long ms() {
         static constexpr unsigned long kPicked[] = {0, 1, 19, 20, 21, 499, 500, 501, 520, 1000};
         switch (u8() % 4) {
@@ -200,6 +232,15 @@ struct Model {
     int parentWidth = -1, parentHeight = -1;
     // Where its window must be.
     int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;
+    // The range and its mapping, as the program set them.
+    float min = 0.0f;
+    float max = 1.0f;
+    bool logarithmic = false;
+    // The program's own value, kept as given (no steps): its place is
+    // derived from it, not it from the place.
+    bool programValue = true;
+    float colour[3] = {0.475f, 0.3f, 0.3f};
+    std::string format;  // empty: no text
 };
 
 // The data each slider's callbacks are given: where it points says whose it is.
@@ -220,18 +261,20 @@ struct Forwarding {
 
 struct World {
     int main = 0;
-    std::vector<int> parents;      // live top-level windows sliders may go in
-    std::map<int, Model> sliders;  // live sliders, by window
-    std::vector<int> dead;         // windows gone, for stale ids
-    std::map<int, Tag> tags;       // stable addresses for callback data
-    int dragging = 0;              // window of the slider whose knob is held
-    int anchorX = 0;               // the pointer at the last button event,
-    int anchorY = 0;               // then at each drag step, as the toolkit keeps it
-    bool fine = false;             // the drag started with Shift
-    int dragKnob = 0;              // where the pointer has taken the knob
-    int fromKnob = 0;              // the knob where the drag began or restarted
-    double fromPlace = 0.0;        // the value's place there
-    bool fromOnKnob = false;       // that place is the knob's own
+    std::vector<int> parents;       // live top-level windows sliders may go in
+    std::map<int, Model> sliders;   // live sliders, by window
+    std::vector<int> dead;          // windows gone, for stale ids
+    std::map<int, Tag> tags;        // stable addresses for callback data
+    int dragging = 0;               // window of the slider whose knob is held
+    int anchorX = 0;                // the pointer at the last button event,
+    int anchorY = 0;                // then at each drag step, as the toolkit keeps it
+    bool fine = false;              // the drag started with Shift
+    int dragKnob = 0;               // where the pointer has taken the knob
+    int fromKnob = 0;               // the knob where the drag began or restarted
+    double fromPlace = 0.0;         // the value's place there
+    float fromValue = 0.0f;         // and the value
+    bool fromProgramValue = false;  // as the program set it
+    bool fromOnKnob = false;        // that place is the knob's own
     int fineAnchor = 0;
     bool dragUnknown = false;   // the drag went on over no travel: its anchor is unknown
     int repeating = 0;          // the slider the live repeat chain pages
@@ -248,6 +291,7 @@ struct World {
     // moved under it lights, one moved away goes dark.
     int pointerWindow = 0;
     int pointerAlong = 0;
+    int demoSlider = 0;
 };
 
 World world;
@@ -285,11 +329,28 @@ int knobForPlace(const Slider* s, double place) {
     return clampKnob(s, static_cast<long long>(std::clamp(at, -1e18, 1e18)));
 }
 
-// The value at a place: its float, the ends exact.
-float valueAt(double place) {
-    if (place <= 0.0) return 0.0f;
-    if (place >= 1.0) return 1.0f;
-    return static_cast<float>(place);
+// The value at a place: the mapping in double, narrowed once and kept in the
+// range, the ends exact.
+float valueAt(const Model& m, double place) {
+    if (place <= 0.0) return m.min;
+    if (place >= 1.0) return m.max;
+    const double lo = m.min;
+    const double hi = m.max;
+    const double v = m.logarithmic ? lo * std::pow(hi / lo, place) : lo + (hi - lo) * place;
+    // Kept in range before narrowing, which is the same as after, without
+    // narrowing a double past FLT_MAX.
+    return static_cast<float>(std::clamp(v, lo, hi));
+}
+
+// Where a value in the range lies along the travel.
+double placeOf(const Model& m, float v) {
+    if (!(v > m.min)) return 0.0;
+    if (!(v < m.max)) return 1.0;
+    const double lo = m.min;
+    const double hi = m.max;
+    const double t = m.logarithmic ? std::log(static_cast<double>(v) / lo) / std::log(hi / lo)
+                                   : (static_cast<double>(v) - lo) / (hi - lo);
+    return std::clamp(t, 0.0, 1.0);
 }
 
 // One page from `knob`: a twenty-fifth of the length, cut towards zero, kept in travel.
@@ -298,9 +359,9 @@ int pagedFrom(const Slider* s, int knob, int direction) {
 }
 
 // A program's value: in range, NaN as 0 and -0 as +0.
-float clampValue(float v) {
-    if (std::isnan(v) || v == 0.0f) return 0.0f;
-    return std::clamp(v, 0.0f, 1.0f);
+float clampValue(const Model& m, float v) {
+    if (std::isnan(v) || v == 0.0f) v = 0.0f;
+    return std::clamp(v, m.min, m.max);
 }
 
 // With steps, the position nearest a place (ties up) and a position's place.
@@ -315,6 +376,31 @@ double positionPlace(int steps, long long position) {
 double landing(int steps, double place) {
     return steps == 0 ? std::clamp(place, 0.0, 1.0)
                       : positionPlace(steps, nearestPosition(steps, place));
+}
+
+// Whether a value is the value of one of the positions: the one nearest its
+// place, or a neighbour where narrowing lumps positions together.
+bool onPosition(const Model& m, float v) {
+    const long long k = nearestPosition(m.steps, placeOf(m, v));
+    for (long long j = k - 1; j <= k + 1; j++)
+        if (j >= 0 && j < m.steps && valueAt(m, positionPlace(m.steps, j)) == v) return true;
+    return false;
+}
+
+// Whether `place` is where the program's value (in range) goes: its own
+// place with no steps (within rounding: the value, not the place, is kept),
+// else the position nearest in t, ties up; a near tie that rounding may
+// tip either way may go either way.
+bool programLanding(const Model& m, float v, double place) {
+    const double t = placeOf(m, v);
+    if (m.steps == 0) return std::fabs(place - t) <= 1e-12;
+    const double q = t * (m.steps - 1);
+    const double below = std::floor(q);
+    if (place == positionPlace(m.steps, nearestPosition(m.steps, t))) return true;
+    const double off = std::fabs(q - below - 0.5);
+    return off != 0.0 && off < 1e-9 &&
+           (place == positionPlace(m.steps, static_cast<long long>(below)) ||
+            place == positionPlace(m.steps, static_cast<long long>(below) + 1));
 }
 
 // The positions a page moves with steps, the same both ways.
@@ -406,10 +492,13 @@ void doneClient(int slider, float value, void* data) {
     reports.push_back(reportNow(slider, value, true));
 }
 
-// The demo's own client behind the recording one, so its drawing sees every value.
+// The demo's own client behind the recording one, so its drawing sees every
+// value; the demo never gives its slider a range, so once the harness has
+// given it another, the scene hears no more.
 void appClient(float value) {
     client(value);
-    ::slider(value);
+    const Slider* s = wexo::_wexoSliderOfWindow(world.demoSlider);
+    if (s != nullptr && s->min == 0.0f && s->max == 1.0f) ::slider(value);
 }
 
 // Keys a parent has forwarded to it, from either of two sets of handlers.
@@ -492,13 +581,12 @@ void checkReports(const char* what) {
         CHECK(r.slider == named, "%s: a callback named slider %d, want %d", what, r.slider, named);
         CHECK(r.value == w.value, "%s: slider %d reported %.9g, want %.9g", what, w.slider,
               static_cast<double>(r.value), static_cast<double>(w.value));
-        CHECK(r.value >= 0.0f && r.value <= 1.0f, "%s: reported %.9g", what,
-              static_cast<double>(r.value));
+        CHECK(r.value >= m.min && r.value <= m.max, "%s: reported %.9g outside [%.9g, %.9g]", what,
+              static_cast<double>(r.value), static_cast<double>(m.min), static_cast<double>(m.max));
         if (m.steps != 0)
-            CHECK(static_cast<double>(r.value) ==
-                      static_cast<double>(valueAt(landing(m.steps, r.value))),
-                  "%s: reported %.9g, no position of %d", what, static_cast<double>(r.value),
-                  m.steps);
+            CHECK(onPosition(m, r.value), "%s: reported %.9g, no position of %d in [%.9g, %.9g]%s",
+                  what, static_cast<double>(r.value), m.steps, static_cast<double>(m.min),
+                  static_cast<double>(m.max), m.logarithmic ? " logarithmic" : "");
         CHECK(r.current == m.parent, "%s: a callback ran with window %d current, want parent %d",
               what, r.current, m.parent);
         int editing = -2;
@@ -565,10 +653,32 @@ void checkSlider(int id, const Model& m) {
     CHECK((w.keyboard != nullptr) == forwards, "slider %d forwarding %d: %s", id, forwards,
           w.keyboard ? "an ASCII key handler" : "no ASCII key handler");
     CHECK(s->place >= 0.0 && s->place <= 1.0, "slider %d at place %.17g", id, s->place);
-    CHECK(s->value == valueAt(s->place), "slider %d holds %.9g at place %.17g", id,
-          static_cast<double>(s->value), s->place);
-    CHECK(!std::signbit(s->value), "slider %d holds -0", id);
+    CHECK(s->min == m.min && s->max == m.max && (s->logarithmic != 0) == m.logarithmic,
+          "slider %d in [%.9g, %.9g] logarithmic %d, want [%.9g, %.9g] %d", id,
+          static_cast<double>(s->min), static_cast<double>(s->max), s->logarithmic,
+          static_cast<double>(m.min), static_cast<double>(m.max), m.logarithmic);
+    CHECK(!(s->min == 0.0f && std::signbit(s->min)) && !(s->max == 0.0f && std::signbit(s->max)),
+          "slider %d keeps an end of -0", id);
+    if (m.programValue && m.steps == 0) {
+        CHECK(programLanding(m, s->value, s->place), "slider %d holds %.9g at place %.17g", id,
+              static_cast<double>(s->value), s->place);
+    } else {
+        CHECK(s->value == valueAt(m, s->place), "slider %d holds %.9g at place %.17g, want %.9g",
+              id, static_cast<double>(s->value), s->place,
+              static_cast<double>(valueAt(m, s->place)));
+    }
+    CHECK(s->value >= m.min && s->value <= m.max, "slider %d holds %.9g outside [%.9g, %.9g]", id,
+          static_cast<double>(s->value), static_cast<double>(m.min), static_cast<double>(m.max));
+    CHECK(!(s->value == 0.0f && std::signbit(s->value)), "slider %d holds -0", id);
     CHECK(wexoSliderValue(id) == s->value, "wexoSliderValue(%d) is not its value", id);
+    CHECK(wexoIsSlider(id) == 1, "wexoIsSlider(%d) is %d for a live slider", id, wexoIsSlider(id));
+    CHECK(s->colour[0] == m.colour[0] && s->colour[1] == m.colour[1] && s->colour[2] == m.colour[2],
+          "slider %d colour %.9g %.9g %.9g, want %.9g %.9g %.9g", id,
+          static_cast<double>(s->colour[0]), static_cast<double>(s->colour[1]),
+          static_cast<double>(s->colour[2]), static_cast<double>(m.colour[0]),
+          static_cast<double>(m.colour[1]), static_cast<double>(m.colour[2]));
+    CHECK(std::memchr(s->format, '\0', sizeof s->format) != nullptr && m.format == s->format,
+          "slider %d format \"%.63s\", want \"%s\"", id, s->format, m.format.c_str());
     if (m.steps != 0)
         CHECK(s->place == landing(m.steps, s->place), "slider %d at %.17g, no position of %d", id,
               s->place, m.steps);
@@ -613,6 +723,10 @@ void checkEveryStep() {
     }
     CHECK(records == world.sliders.size(), "%zu records for %zu sliders", records,
           world.sliders.size());
+    for (const int id : world.dead)
+        CHECK(wexoIsSlider(id) == 0, "wexoIsSlider(%d) is 1 for a window gone", id);
+    for (const int id : {0, -1, INT_MIN, INT_MAX, fake::state().nextWindow})
+        CHECK(wexoIsSlider(id) == 0, "wexoIsSlider(%d) is 1 for no window", id);
     for (const auto& [id, m] : world.sliders) checkSlider(id, m);
     CHECK(wexo::interaction.dragSlider == (world.dragging ? record(world.dragging) : nullptr),
           "drag on %p, want slider %d", static_cast<void*>(wexo::interaction.dragSlider),
@@ -650,7 +764,9 @@ bool touches(const std::string& name) {
                                                     "glutMouseFunc",
                                                     "glutMotionFunc",
                                                     "glutCloseFunc",
-                                                    "glDisable"};
+                                                    "glDisable",
+                                                    "glRasterPos2i",
+                                                    "glutBitmapCharacter"};
     return kTouching.count(name) != 0;
 }
 
@@ -717,6 +833,8 @@ void restartDrag(int id) {
     world.dragKnob = s->knob;
     world.fromKnob = s->knob;
     world.fromPlace = s->place;
+    world.fromValue = s->value;
+    world.fromProgramValue = world.sliders.at(id).programValue;
     world.fromOnKnob = hasTravel(s) && knobPlace(s, s->knob) == s->place;
     world.fineAnchor = s->vertical ? world.anchorY : world.anchorX;
 }
@@ -882,8 +1000,9 @@ void create(Bytes& in, bool uninitialised = false) {
     world.tags[id].window = id;
     const Slider* s = record(id);
     CHECK(s != nullptr, "no record for the new slider %d", id);
-    CHECK(s->value == clampValue(value) && !std::signbit(s->value), "created with %.9g, holds %.9g",
-          static_cast<double>(value), static_cast<double>(s->value));
+    CHECK(s->value == clampValue(m, value) && !std::signbit(s->value),
+          "created with %.9g, holds %.9g", static_cast<double>(value),
+          static_cast<double>(s->value));
     // Drawn in pixels from the first frame.
     const auto ortho = fake::calls("gluOrtho2D");
     CHECK(!ortho.empty() && ortho.back().window == id, "no projection set up for %d", id);
@@ -1001,6 +1120,8 @@ void placeSlider(Bytes& in) {
     restartDrag(id);
 }
 
+void checkProgramValue(const Slider* s, Model& m, float v, const char* what);
+
 void setValue(Bytes& in) {
     const int id = pickId(in);
     const float value = in.value();
@@ -1018,19 +1139,9 @@ void setValue(Bytes& in) {
         return;
     }
     CHECK(result == 0, "wexoSetSliderValue(%d) gave %d", id, result);
-    const int steps = world.sliders.at(id).steps;
+    Model& m = world.sliders.at(id);
     const Slider* s = record(id);
-    if (steps == 0) {
-        // Kept as given, within the range.
-        CHECK(s->value == clampValue(value) && !std::signbit(s->value) &&
-                  s->place == static_cast<double>(s->value),
-              "set %.9g, holds %.9g at %.17g", static_cast<double>(value),
-              static_cast<double>(s->value), s->place);
-    } else {
-        const double place = landing(steps, clampValue(value));
-        CHECK(s->place == place, "set %.9g with %d steps, at %.17g, want %.17g",
-              static_cast<double>(value), steps, s->place, place);
-    }
+    checkProgramValue(s, m, clampValue(m, value), "wexoSetSliderValue");
     checkTouched({id}, "wexoSetSliderValue");
     programMoved(id);
 }
@@ -1056,6 +1167,7 @@ void setSteps(Bytes& in) {
     }
     CHECK(result == 0, "wexoSetSliderSteps(%d, %d) gave %d", id, steps, result);
     world.sliders.at(id).steps = steps;
+    if (steps != 0) world.sliders.at(id).programValue = false;
     const Slider* s = record(id);
     if (steps == 0) {
         CHECK(s->place == old && s->value == oldValue, "no steps moved %.9g to %.9g",
@@ -1196,6 +1308,343 @@ void readEditing(Bytes& in) {
           editing);
 }
 
+// ---- range, mapping and look ------------------------------------------------
+
+void display(int window);
+
+// A format for the drawn value, written out from the rule on its own: printable
+// ASCII, 63 bytes at most, any "%%" and exactly one %[flags][width][.precision]C
+// with flags from "-+ #0", width and precision of two digits at most and C
+// one of f F e E g G.
+bool formatAllowed(const std::string& f) {
+    if (f.size() > 63) return false;
+    for (const char c : f)
+        if (c < 32 || c > 126) return false;
+    auto digitsAt = [&](std::size_t& i) {
+        std::size_t count = 0;
+        while (i < f.size() && f[i] >= '0' && f[i] <= '9') {
+            i++;
+            count++;
+        }
+        return count;
+    };
+    const std::string flags = "-+ #0";
+    const std::string letters = "fFeEgG";
+    int conversions = 0;
+    std::size_t i = 0;
+    while (i < f.size()) {
+        if (f[i] != '%') {
+            i++;
+            continue;
+        }
+        i++;
+        if (i < f.size() && f[i] == '%') {
+            i++;
+            continue;
+        }
+        while (i < f.size() && flags.find(f[i]) != std::string::npos) i++;
+        if (digitsAt(i) > 2) return false;
+        if (i < f.size() && f[i] == '.') {
+            i++;
+            if (digitsAt(i) > 2) return false;
+        }
+        if (i >= f.size() || letters.find(f[i]) == std::string::npos) return false;
+        i++;
+        conversions++;
+    }
+    return conversions == 1;
+}
+
+// A format from the input: false for NULL. Near misses from a list, ones put
+// together from pieces (flags, digits, '.', letters good and bad, text), or
+// raw bytes.
+bool makeFormat(Bytes& in, std::string* out) {
+    static const char* const kListed[] = {
+        "%.2f",   "%f",     "%.f",     "%+08.3e",      "gain %+.1f dB", "%%%g%%",
+        "%5.2s",  "%lf",    "%Lf",     "%n",           "%*f",           "%.*f",
+        "%.100f", "%100f",  "%99.99f", "%-+ #0-+ #0G", "%f%f",          "",
+        "%%",     "%",      "100%",    "%#.0e",        "%-99.99E",      "%d",
+        "%s",     "%a",     "%1$f",    "%'f",          "%F %%",         "\t%f",
+        "%f\x7f", "\xe9%f", "%0099f",  "%.0099f",      "% 9.9g",        "%%f",
+        "%%%%",   "%-%",    "%.-2f",   "%hf",          "%5..2f"};
+    static const char* const kText[] = {
+        "",  " ",  "gain ", " dB",  "x", "%%", "100",
+        "~", "\t", "\x7f",  "\xe9", "%", "-",  "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"};
+    static const char kFlags[] = "-+ #0";
+    static const char kLetters[] = "fFeEgGsndlL*%aAxcpi.9";
+    const std::uint8_t how = in.u8();
+    out->clear();
+    switch (how % 5) {
+        case 0:
+            return false;
+        case 1:
+            *out = kListed[in.u8() % std::size(kListed)];
+            return true;
+        case 2: {
+            const int n = in.u8() % 72;
+            for (int i = 0; i < n; i++) {
+                const char c = static_cast<char>(in.u8());
+                if (c == '\0') break;
+                out->push_back(c);
+            }
+            return true;
+        }
+        default: {
+            const int pieces = 1 + in.u8() % 6;
+            for (int p = 0; p < pieces; p++) {
+                const std::uint8_t kind = in.u8();
+                if (kind % 3 == 0) {
+                    *out += kText[in.u8() % std::size(kText)];
+                    continue;
+                }
+                out->push_back('%');
+                const std::uint8_t shape = in.u8();
+                for (int k = 0; k < shape % 4; k++) out->push_back(kFlags[in.u8() % 5]);
+                for (int k = 0; k < (shape >> 2) % 4; k++)
+                    out->push_back(static_cast<char>('0' + in.u8() % 10));
+                if ((shape >> 4) & 1) {
+                    out->push_back('.');
+                    for (int k = 0; k < (shape >> 5) % 4; k++)
+                        out->push_back(static_cast<char>('0' + in.u8() % 10));
+                }
+                const std::uint8_t letter = in.u8();
+                out->push_back(letter < 128 ? kLetters[letter % (sizeof kLetters - 1)]
+                                            : kLetters[letter % 6]);
+            }
+            return true;
+        }
+    }
+}
+
+std::string printable(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c >= 32 && c <= 126) {
+            out.push_back(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// The program's value, in range, is kept: exactly with no steps, else on the
+// position nearest its place; never -0.
+void checkProgramValue(const Slider* s, Model& m, float v, const char* what) {
+    if (m.steps == 0) {
+        CHECK(s->value == v, "%s: slider %d holds %.9g, want %.9g kept", what, s->window,
+              static_cast<double>(s->value), static_cast<double>(v));
+    } else {
+        CHECK(s->value == valueAt(m, s->place), "%s: slider %d holds %.9g at %.17g, want %.9g",
+              what, s->window, static_cast<double>(s->value), s->place,
+              static_cast<double>(valueAt(m, s->place)));
+    }
+    CHECK(!(s->value == 0.0f && std::signbit(s->value)), "%s: slider %d holds -0", what, s->window);
+    CHECK(programLanding(m, v, s->place),
+          "%s: %.9g in [%.9g, %.9g]%s with %d steps at %.17g, want %.17g", what,
+          static_cast<double>(v), static_cast<double>(m.min), static_cast<double>(m.max),
+          m.logarithmic ? " logarithmic" : "", m.steps, s->place, landing(m.steps, placeOf(m, v)));
+    m.programValue = m.steps == 0;
+}
+
+// A refused call, or one that asks for what is there, leaves the slider as it was.
+struct Kept {
+    float value = 0.0f;
+    double place = 0.0;
+    int knob = 0;
+    float min = 0.0f;
+    float max = 0.0f;
+    int logarithmic = 0;
+};
+
+Kept keptOf(int id) {
+    const Slider* s = record(id);
+    if (s == nullptr) return {};
+    return Kept{s->value, s->place, s->knob, s->min, s->max, s->logarithmic};
+}
+
+void checkUnchanged(int id, const Kept& k, const char* what) {
+    const Slider* s = record(id);
+    if (s == nullptr) return;
+    CHECK(s->value == k.value && s->place == k.place && s->knob == k.knob && s->min == k.min &&
+              s->max == k.max && s->logarithmic == k.logarithmic,
+          "%s changed slider %d: %.9g at %.17g knob %d -> %.9g at %.17g knob %d", what, id,
+          static_cast<double>(k.value), k.place, k.knob, static_cast<double>(s->value), s->place,
+          s->knob);
+}
+
+void setRange(Bytes& in) {
+    static constexpr float kRanges[][2] = {{0.0f, 1.0f},
+                                           {1000.0f, 1001.0f},
+                                           {-1e6f, 1e6f},
+                                           {1e-6f, 1e6f},
+                                           {1.0f, 1000.0f},
+                                           {-1.0f, 1.0f},
+                                           {-0.0f, 1.0f},
+                                           {-1.0f, -0.0f},
+                                           {0.0f, 0.0f},
+                                           {1.0f, 0.0f},
+                                           {-FLT_MAX, FLT_MAX},
+                                           {FLT_TRUE_MIN, FLT_MAX},
+                                           {1e-30f, 1e30f},
+                                           {20.0f, 20000.0f},
+                                           {-2.0f, -1.0f},
+                                           {0.0f, 100.0f},
+                                           {1.0f, 1.0f + FLT_EPSILON},
+                                           {-INFINITY, 1.0f},
+                                           {0.0f, std::numeric_limits<float>::quiet_NaN()}};
+    const int id = pickId(in);
+    float lo = 0.0f;
+    float hi = 0.0f;
+    if (in.u8() & 1) {
+        lo = in.rangeEnd();
+        hi = in.rangeEnd();
+    } else {
+        const auto& r = kRanges[in.u8() % std::size(kRanges)];
+        lo = r[0];
+        hi = r[1];
+    }
+    trace("wexoSetSliderRange(%d, %.9g, %.9g)", id, static_cast<double>(lo),
+          static_cast<double>(hi));
+    const int before = fake::state().current;
+    const bool live = isSlider(id);
+    const Kept kept = keptOf(id);
+    auto values = valuesNow();
+    values.erase(id);
+    const int result = wexoSetSliderRange(id, lo, hi);
+    checkNoReports("wexoSetSliderRange");
+    checkKept(before, "wexoSetSliderRange");
+    checkValuesKept(values, "wexoSetSliderRange of another");
+    const bool valid = live && std::isfinite(lo) && std::isfinite(hi) && lo < hi &&
+                       !(world.sliders.at(id).logarithmic && !(lo > 0.0f));
+    CHECK(result == (valid ? 0 : -1), "wexoSetSliderRange(%d, %.9g, %.9g) gave %d", id,
+          static_cast<double>(lo), static_cast<double>(hi), result);
+    if (!valid) {
+        checkUnchanged(id, kept, "a refused range");
+        checkTouched({}, "a refused range");
+        return;
+    }
+    Model& m = world.sliders.at(id);
+    // Ends of -0 are kept as +0.
+    const float newMin = lo == 0.0f ? 0.0f : lo;
+    const float newMax = hi == 0.0f ? 0.0f : hi;
+    checkTouched({id}, "wexoSetSliderRange");
+    if (newMin == m.min && newMax == m.max) {
+        checkUnchanged(id, kept, "the same range again");
+        return;
+    }
+    m.min = newMin;
+    m.max = newMax;
+    checkProgramValue(record(id), m, std::clamp(kept.value, newMin, newMax), "wexoSetSliderRange");
+    programMoved(id);
+}
+
+void setLogarithmic(Bytes& in) {
+    const int id = pickId(in);
+    const int enabled = in.flag();
+    trace("wexoSetSliderLogarithmic(%d, %d)", id, enabled);
+    const int before = fake::state().current;
+    const bool live = isSlider(id);
+    const Kept kept = keptOf(id);
+    auto values = valuesNow();
+    values.erase(id);
+    const int result = wexoSetSliderLogarithmic(id, enabled);
+    checkNoReports("wexoSetSliderLogarithmic");
+    checkKept(before, "wexoSetSliderLogarithmic");
+    checkValuesKept(values, "wexoSetSliderLogarithmic of another");
+    const bool valid = live && (enabled == 0 || world.sliders.at(id).min > 0.0f);
+    CHECK(result == (valid ? 0 : -1), "wexoSetSliderLogarithmic(%d, %d) gave %d", id, enabled,
+          result);
+    if (!valid) {
+        checkUnchanged(id, kept, "a refused mapping");
+        checkTouched({}, "a refused mapping");
+        return;
+    }
+    Model& m = world.sliders.at(id);
+    checkTouched({id}, "wexoSetSliderLogarithmic");
+    if ((enabled != 0) == m.logarithmic) {
+        checkUnchanged(id, kept, "the same mapping again");
+        return;
+    }
+    m.logarithmic = enabled != 0;
+    checkProgramValue(record(id), m, kept.value, "wexoSetSliderLogarithmic");
+    programMoved(id);
+}
+
+void setFormat(Bytes& in) {
+    const int id = pickId(in);
+    std::string text;
+    const bool given = makeFormat(in, &text);
+    trace("wexoSetSliderFormat(%d, %s%s%s)", id, given ? "\"" : "NULL",
+          given ? printable(text).c_str() : "", given ? "\"" : "");
+    const int before = fake::state().current;
+    const bool live = isSlider(id);
+    const std::string old = live ? world.sliders.at(id).format : "";
+    const auto values = valuesNow();
+    const int result = wexoSetSliderFormat(id, given ? text.c_str() : nullptr);
+    checkNoReports("wexoSetSliderFormat");
+    checkKept(before, "wexoSetSliderFormat");
+    checkValuesKept(values, "wexoSetSliderFormat");
+    const bool allowed = !given || formatAllowed(text);
+    CHECK(result == (live && allowed ? 0 : -1), "wexoSetSliderFormat(%d, \"%s\") gave %d, want %d",
+          id, printable(text).c_str(), result, live && allowed ? 0 : -1);
+    if (!live) {
+        checkTouched({}, "a format for no slider");
+        return;
+    }
+    if (allowed) {
+        world.sliders.at(id).format = given ? text : std::string();
+        checkTouched({id}, "wexoSetSliderFormat");
+    } else {
+        checkTouched({}, "a refused format");
+    }
+    // What it draws now.
+    checkSlider(id, world.sliders.at(id));
+    fake::clearCalls();
+    display(id);
+}
+
+void setColour(Bytes& in) {
+    const int id = pickId(in);
+    const float r = in.value();
+    const float g = in.value();
+    const float b = in.value();
+    trace("wexoSetSliderColour(%d, %.9g, %.9g, %.9g)", id, static_cast<double>(r),
+          static_cast<double>(g), static_cast<double>(b));
+    const int before = fake::state().current;
+    const bool live = isSlider(id);
+    const auto values = valuesNow();
+    const int result = wexoSetSliderColour(id, r, g, b);
+    checkNoReports("wexoSetSliderColour");
+    checkKept(before, "wexoSetSliderColour");
+    checkValuesKept(values, "wexoSetSliderColour");
+    const bool valid = live && !std::isnan(r) && !std::isnan(g) && !std::isnan(b);
+    CHECK(result == (valid ? 0 : -1), "wexoSetSliderColour(%d) gave %d", id, result);
+    if (!valid) {
+        checkTouched({}, "a refused colour");
+        return;
+    }
+    checkTouched({id}, "wexoSetSliderColour");
+    Model& m = world.sliders.at(id);
+    m.colour[0] = std::clamp(r, 0.0f, 1.0f);
+    m.colour[1] = std::clamp(g, 0.0f, 1.0f);
+    m.colour[2] = std::clamp(b, 0.0f, 1.0f);
+}
+
+void readIsSlider(Bytes& in) {
+    const int id = pickId(in);
+    const int before = fake::state().current;
+    fake::clearCalls();
+    const int answer = wexoIsSlider(id);
+    trace("wexoIsSlider(%d) = %d", id, answer);
+    checkKept(before, "wexoIsSlider");
+    CHECK(fake::state().calls.empty(), "wexoIsSlider called %s",
+          fake::state().calls.empty() ? "" : fake::state().calls.front().name.c_str());
+    CHECK(answer == (isSlider(id) ? 1 : 0), "wexoIsSlider(%d) = %d", id, answer);
+}
+
 // Everything the model keeps of a window that went, and of its children.
 void forget(int window) {
     std::vector<int> children;
@@ -1260,7 +1709,9 @@ void checkUserTouched(int window, const char* what) {
 
 // The slider lands at `place` (onto a position with steps).
 void checkLanded(const Slider* s, double place, const char* what) {
-    CHECK(s->place == place && s->value == valueAt(place),
+    Model& m = world.sliders.at(s->window);
+    m.programValue = false;
+    CHECK(s->place == place && s->value == valueAt(m, place),
           "%s left slider %d at %.17g (%.9g), want %.17g", what, s->window, s->place,
           static_cast<double>(s->value), place);
 }
@@ -1294,7 +1745,7 @@ void wheelButton(int window, int button, int state, int modifiers, int x, int y)
         return;
     }
     const double place = landing(m.steps, pagePlace(s, m.steps, direction));
-    const float value = valueAt(place);
+    const float value = valueAt(m, place);
     wantChange(window, held, value);
     const bool changed = value != held;
     if (changed) want(window, true, value, editingOf(window));
@@ -1353,9 +1804,9 @@ void press(int window, int button, int state, int modifiers, int x, int y) {
         world.pointer = Edit{window, held};
         // On the knob nothing moves; beside it, a page.
         if (side != 0) place = landing(m.steps, pagePlace(s, m.steps, side));
-        wantChange(window, held, valueAt(place));
+        wantChange(window, held, side == 0 ? held : valueAt(m, place));
     }
-    const bool reported = presses && (m.steps == 0 || valueAt(place) != held);
+    const bool reported = presses && (m.steps == 0 || (side != 0 && valueAt(m, place) != held));
 
     fake::deliverMouseWith(window, modifiers, button, state, x, y);
 
@@ -1452,8 +1903,11 @@ void motion(int window, int x, int y) {
         to = world.fromPlace + static_cast<double>(k - world.fromKnob) / travelOf(s);
     }
     to = landing(m.steps, to);
+    // Back where it began, inside the travel, the value it began with.
+    const bool back = k == world.fromKnob && k > kLow && k < s->length - kHighMargin;
+    const float value = back ? world.fromValue : valueAt(m, to);
     const bool exact = !world.dragUnknown;
-    if (exact) wantChange(world.dragging, held, valueAt(to));
+    if (exact) wantChange(world.dragging, held, value);
 
     fake::deliverMotion(window, x, y);
 
@@ -1461,18 +1915,21 @@ void motion(int window, int x, int y) {
     if (!exact) {
         wants.clear();
         reports.clear();
+        if (s->value != held) world.sliders.at(world.dragging).programValue = false;
         return;
     }
     checkReports("a drag motion");
-    const bool reported = m.steps == 0 || valueAt(to) != held;
+    const bool reported = m.steps == 0 || value != held;
     // GLUT made the window under the pointer current; the drag's slider then
     // takes its redraw, and its parent the report.
     checkCurrent(reported ? m.parent : world.dragging, "a drag motion");
-    checkLanded(s, to, "a drag");
-    // Back where it began, the drag gives back the value it began from.
-    if (k == world.fromKnob && k > kLow && k < s->length - kHighMargin)
-        CHECK(s->place == landing(m.steps, world.fromPlace),
-              "a drag back to knob %d left %.17g, it began at %.17g", k, s->place, world.fromPlace);
+    if (!back) checkLanded(s, to, "a drag");
+    if (back) world.sliders.at(world.dragging).programValue = world.fromProgramValue;
+    if (back)
+        CHECK(s->place == landing(m.steps, world.fromPlace) && s->value == world.fromValue,
+              "a drag back to knob %d left %.9g at %.17g, it began at %.9g at %.17g", k,
+              static_cast<double>(s->value), s->place, static_cast<double>(world.fromValue),
+              world.fromPlace);
 }
 
 void passive(int window, int x, int y) {
@@ -1610,8 +2067,8 @@ void userKey(int window, int k, int x, int y) {
         world.heldKey = k;
     }
     const double place = landing(m.steps, keyPlace(s, m.steps, k));
-    wantChange(window, held, valueAt(place));
-    const bool reported = m.steps == 0 || valueAt(place) != held;
+    wantChange(window, held, valueAt(m, place));
+    const bool reported = m.steps == 0 || valueAt(m, place) != held;
 
     fake::deliverSpecial(window, k, x, y);
 
@@ -1718,7 +2175,7 @@ void advance(unsigned long ms) {
         if (pages) {
             const Model& m = world.sliders.at(world.repeating);
             place = landing(m.steps, pagePlace(s, m.steps, world.direction));
-            wantChange(world.repeating, held, valueAt(place));
+            wantChange(world.repeating, held, valueAt(m, place));
         }
 
         fake::fireNext(end);
@@ -1732,7 +2189,7 @@ void advance(unsigned long ms) {
         } else {
             const Model& m = world.sliders.at(world.repeating);
             checkReports("a repeat step");
-            const bool reported = m.steps == 0 || valueAt(place) != held;
+            const bool reported = m.steps == 0 || valueAt(m, place) != held;
             checkCurrent(reported ? m.parent : world.repeating, "a repeat step");
             checkLanded(s, place, "a repeat step");
             if (m.steps == 0)
@@ -1751,14 +2208,96 @@ void advance(unsigned long ms) {
         fake::advance(end - fake::state().now);
 }
 
+// A slider's frame: the trough's face in its colour (a grey when disabled),
+// and the value in its format centred over a shadow where it fits, else none.
+void checkFrame(int id, std::size_t from) {
+    const Slider* s = record(id);
+    const Model& m = world.sliders.at(id);
+    const auto& calls = fake::state().calls;
+    std::vector<const fake::Call*> text;
+    const fake::Call* face = nullptr;
+    bool trough = false;
+    for (std::size_t i = from; i < calls.size(); i++) {
+        const fake::Call& c = calls[i];
+        if (c.name == "glRasterPos2i" || c.name == "glutBitmapCharacter") text.push_back(&c);
+        if (c.name == "glColor3f" && !trough) face = &c;
+        if (c.name == "glRectf") trough = true;
+    }
+    CHECK(trough && face != nullptr, "slider %d drew no trough", id);
+    if (m.disabled) {
+        CHECK(face->args[0] == face->args[1] && face->args[1] == face->args[2],
+              "disabled slider %d's trough in %g %g %g", id, face->args[0], face->args[1],
+              face->args[2]);
+    } else {
+        CHECK(face->args[0] == static_cast<double>(m.colour[0]) &&
+                  face->args[1] == static_cast<double>(m.colour[1]) &&
+                  face->args[2] == static_cast<double>(m.colour[2]),
+              "slider %d's trough in %g %g %g, want %g %g %g", id, face->args[0], face->args[1],
+              face->args[2], static_cast<double>(m.colour[0]), static_cast<double>(m.colour[1]),
+              static_cast<double>(m.colour[2]));
+    }
+    if (m.format.empty()) {
+        CHECK(text.empty(), "slider %d with no format drew %zu text calls", id, text.size());
+        return;
+    }
+    char printed[512];
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wformat-nonliteral"
+    const int n =
+        std::snprintf(printed, sizeof printed, m.format.c_str(), static_cast<double>(s->value));
+#pragma clang diagnostic pop
+    CHECK(n > 0 && n < static_cast<int>(sizeof printed), "\"%s\" printed %d bytes",
+          m.format.c_str(), n);
+    const int w = s->windowWidth;
+    const int h = s->windowHeight;
+    const bool fits = 8LL * n <= static_cast<long long>(w) - 6 && h >= 20;
+    trace("  text \"%s\" in %dx%d: %s", printed, w, h, fits ? "drawn" : "left out");
+    if (!fits) {
+        CHECK(text.empty(), "slider %d (%dx%d) drew \"%s\" (%d bytes), which does not fit", id, w,
+              h, printed, n);
+        return;
+    }
+    CHECK(text.size() == 2u * (static_cast<std::size_t>(n) + 1),
+          "slider %d drew %zu text calls for \"%s\"", id, text.size(), printed);
+    const int x = (w - 8 * n) / 2;
+    const int y = (h - 14) / 2 + 3;
+    for (int pass = 0; pass < 2; pass++) {
+        const fake::Call& at = *text[static_cast<std::size_t>(pass) * (n + 1)];
+        const int wantX = pass == 0 ? x + 1 : x;
+        const int wantY = pass == 0 ? y - 1 : y;
+        CHECK(at.name == "glRasterPos2i" && at.args[0] == wantX && at.args[1] == wantY,
+              "slider %d: %s %s at %g,%g, want %d,%d", id, pass == 0 ? "shadow" : "text",
+              at.name.c_str(), at.args[0], at.args[1], wantX, wantY);
+        // Black then white, or two greys, the shadow the darker.
+        const double shade = at.args[2];
+        CHECK(at.args[3] == shade && at.args[4] == shade, "slider %d's %s is not grey", id,
+              pass == 0 ? "shadow" : "text");
+        if (!m.disabled)
+            CHECK(shade == (pass == 0 ? 0.0 : 1.0), "slider %d's %s in %g", id,
+                  pass == 0 ? "shadow" : "text", shade);
+        if (pass == 1)
+            CHECK(text[0]->args[2] < shade, "slider %d's shadow is not darker than its text", id);
+        for (int i = 0; i < n; i++) {
+            const fake::Call& c = *text[static_cast<std::size_t>(pass) * (n + 1) + 1 + i];
+            CHECK(c.name == "glutBitmapCharacter" && c.args[0] == 13 &&
+                      c.args[1] == static_cast<unsigned char>(printed[i]),
+                  "slider %d: %s byte %d is %s %g %g, want '%c' of \"%s\"", id,
+                  pass == 0 ? "shadow" : "text", i, c.name.c_str(), c.args[0],
+                  c.args.size() > 1 ? c.args[1] : -1.0, printed[i], printed);
+        }
+    }
+}
+
 void display(int window) {
     trace("display %d", window);
     const auto before = valuesNow();
+    const std::size_t from = fake::state().calls.size();
     fake::deliverDisplay(window);
     checkNoReports("a redraw");
     checkCurrent(window, "a redraw");
     checkValuesKept(before, "a redraw");
     checkTouched({window}, "a redraw");
+    if (isSlider(window)) checkFrame(window, from);
 }
 
 // Pointer coordinates for a delivery: absolute, or along a slider near its
@@ -1837,6 +2376,7 @@ void startApp() {
     CHECK(wexo::sliderList != nullptr && wexo::sliderList->next == nullptr,
           "the demo made no slider");
     world.main = wexo::sliderList->parent;
+    world.demoSlider = wexo::sliderList->window;
     wexo::sliderList->callback = appClient;
     world.parents.push_back(world.main);
     // As the demo places it: reaching to 10 px short of its window's right
@@ -2056,9 +2596,32 @@ void run(Bytes& in) {
                 advance(wait);
                 break;
             }
-            default:
-                readValue(in);
+            default: {
+                // The range, the mapping and the look; the sixth is the
+                // read this opcode did alone before.
+                const std::uint8_t what = in.u8();
+                switch (what % 6) {
+                    case 0:
+                        setRange(in);
+                        break;
+                    case 1:
+                        setLogarithmic(in);
+                        break;
+                    case 2:
+                        setFormat(in);
+                        break;
+                    case 3:
+                        setColour(in);
+                        break;
+                    case 4:
+                        readIsSlider(in);
+                        break;
+                    default:
+                        readValue(in);
+                        break;
+                }
                 break;
+            }
         }
         checkEveryStep();
     }

@@ -22,6 +22,9 @@ CREATE, PARENT, LAYOUT, RESHAPE = 0, 1, 2, 3
 MOUSE, MOTION, HOVER, ADVANCE, DISPLAY, APP_CLIENT, WINDOW = 5, 7, 9, 10, 11, 12, 13
 LAYOUT_NAMED, SET, DESTROY, GLUT_DESTROY, KEYS, KEY, CALLBACK, TUNE = 14, 15, 16, 17, 18, 19, 21, 22
 ENTRY, KEY_UP, ASCII, FORWARD, EDITING, PLACE, UNINIT, TAP = 23, 24, 25, 26, 27, 28, 29, 30
+# The range, mapping and look, each then chosen by a byte.
+LOOK = 31
+RANGE, LOG, FORMAT, COLOUR, IS_SLIDER = range(5)
 DOWN, UP = 0, 1
 ENTERED, LEFT_WINDOW = 1, 0
 # GLUT's special keys, by their place in the target's table.
@@ -215,6 +218,70 @@ def create_uninitialised(vertical, parent_index, x, y, w, h, v):
 
 def forward_uninitialised(which):
     return bytes([UNINIT, 0]) + which
+
+
+def range_end(v):
+    """A whole number in 16 bits as it is; anything else as raw float bits."""
+    if float(v).is_integer() and -32768 <= v < 32768 and not (v == 0 and str(v).startswith("-")):
+        return bytes([3]) + struct.pack("<h", int(v))
+    return bytes([2, 1]) + struct.pack("<f", v)
+
+
+def set_range(which, lo, hi):
+    return bytes([LOOK, RANGE]) + which + bytes([1]) + range_end(lo) + range_end(hi)
+
+
+def listed_range(which, index):
+    """From the target's table: [0, 1], [1000, 1001], [-1e6, 1e6], [1e-6, 1e6], ..."""
+    return bytes([LOOK, RANGE]) + which + bytes([0, index])
+
+
+def logarithmic(which, index):
+    """Enabled by its place in the target's table: 0, 1, 2, -1, INT_MIN, INT_MAX, 256."""
+    return bytes([LOOK, LOG]) + which + bytes([index])
+
+
+def no_format(which):
+    return bytes([LOOK, FORMAT]) + which + bytes([0])
+
+
+def listed_format(which, index):
+    """From the target's list of formats and near misses."""
+    return bytes([LOOK, FORMAT]) + which + bytes([1, index])
+
+
+def raw_format(which, text):
+    return bytes([LOOK, FORMAT]) + which + bytes([2, len(text)]) + text
+
+
+def conversion(flags, width, precision, letter):
+    """A piece: '%', flags by index into "-+ #0", width digits, precision
+    digits after a '.' (None for no '.'), a letter by index into
+    "fFeEgGsndlL*%aAxcpi.9"."""
+    shape = len(flags) | (len(width) << 2)
+    if precision is not None:
+        shape |= 0x10 | (len(precision) << 5)
+    out = bytes([1, shape]) + bytes(flags) + bytes(int(d) for d in width)
+    if precision is not None:
+        out += bytes(int(d) for d in precision)
+    return out + bytes([letter])
+
+
+def text_piece(index):
+    """'', ' ', 'gain ', ' dB', 'x', '%%', '100', '~', tab, DEL, a Latin-1 byte, '%', '-', 30 x 'a'."""
+    return bytes([0, index])
+
+
+def built_format(which, *pieces):
+    return bytes([LOOK, FORMAT]) + which + bytes([3, len(pieces) - 1]) + b"".join(pieces)
+
+
+def colour(which, r, g, b):
+    return bytes([LOOK, COLOUR]) + which + value(r) + value(g) + value(b)
+
+
+def is_slider(which):
+    return bytes([LOOK, IS_SLIDER]) + which
 
 
 NAN, INF = float("nan"), float("inf")
@@ -418,6 +485,64 @@ SEEDS = {
     mouse(1, 0, DOWN, at_knob(0), shift=True) + motion(1, at_knob(25)) + motion(1, at_knob(-60)) +
     mouse(1, 0, UP, at_knob(0)) + mouse(2, 0, DOWN, at_knob(0)) + motion(2, absolute(5000, 5)) +
     mouse(2, 1, DOWN, at_knob(0)) + mouse(2, 0, UP, at_knob(0)),
+    # Ranges: values kept inside, clamped onto the ends (and positions),
+    # refusals that change nothing, the same range again; presses, keys and
+    # drags reporting only values in range.
+    "ranges": callback(ident("slider"), done=True) + set_range(ident("slider"), 1000, 1001) +
+    set_value(ident("slider"), 1000.25) + listed_range(ident("slider"), 1) +
+    mouse(1, 0, DOWN, at_end(True)) + advance(540) + mouse(1, 0, UP, at_end(True)) +
+    keys(ident("slider")) + key(1, HOME, at_knob(30)) + key(1, RIGHT, at_knob(30)) +
+    listed_range(ident("slider"), 2) + set_value(ident("slider"), -0.0) +
+    mouse(1, 0, DOWN, at_knob(0)) + motion(1, at_knob(15)) + motion(1, at_knob(0)) +
+    mouse(1, 0, UP, at_knob(0)) + steps(ident("slider"), 5) + set_range(ident("slider"), -3, 7) +
+    set_value(ident("slider"), 2.5) + set_range(ident("slider"), 0, 10) +
+    set_range(ident("slider"), 0, 10) + set_range(ident("slider"), 5, 5) +
+    set_range(ident("slider"), NAN, 1) + set_range(ident("slider"), 0, INF) +
+    set_range(ident("slider"), 2, 1) + listed_range(ident("slider"), 6) +
+    listed_range(ident("slider"), 9) + listed_range(ident("slider"), 10) +
+    set_range(ident("dead"), 0, 1) + set_range(ident("any", 9999), 0, 1) +
+    read(ident("slider")) + display(1),
+    # The logarithmic mapping: only over a range above 0, the value kept
+    # (onto positions with steps), refused ranges that reach 0 or below.
+    "logarithmic": logarithmic(ident("slider"), 1) + set_range(ident("slider"), 1, 1000) +
+    set_value(ident("slider"), 31.5) + logarithmic(ident("slider"), 2) +
+    logarithmic(ident("slider"), 4) + set_range(ident("slider"), 0, 10) +
+    set_range(ident("slider"), -1, 10) + steps(ident("slider"), 3) +
+    logarithmic(ident("slider"), 0) + logarithmic(ident("slider"), 3) +
+    keys(ident("slider")) + key(1, PAGE_UP, at_knob(30)) + key(1, LEFT, at_knob(30)) +
+    listed_range(ident("slider"), 3) + steps(ident("slider"), 0) +
+    mouse(1, 0, DOWN, at_knob(0)) + motion(1, at_knob(-25)) + motion(1, at_knob(0)) +
+    mouse(1, 0, UP, at_knob(0)) + listed_range(ident("slider"), 11) +
+    set_value(ident("slider"), 3.0e30) + key(1, END, at_knob(30)) +
+    logarithmic(ident("dead"), 1) + logarithmic(ident("any", -1), 1) + display(1),
+    # Formats good and bad: listed ones, built from pieces and raw bytes;
+    # the text drawn where it fits, none where it does not or with none.
+    "formats": listed_format(ident("slider"), 0) + display(1) +
+    listed_format(ident("slider"), 4) + listed_format(ident("slider"), 6) +
+    listed_format(ident("slider"), 2) + listed_format(ident("slider"), 14) +
+    listed_format(ident("slider"), 12) + listed_format(ident("slider"), 16) +
+    listed_format(ident("slider"), 17) + listed_format(ident("slider"), 19) +
+    built_format(ident("slider"), text_piece(2), conversion([1, 0], "1", "", 0), text_piece(5)) +
+    built_format(ident("slider"), conversion([], "123", None, 4)) +
+    built_format(ident("slider"), conversion([4], "", "2", 6)) +
+    raw_format(ident("slider"), b"%-9.3e units") + raw_format(ident("slider"), b"%\x01f") +
+    raw_format(ident("slider"), b"x" * 60 + b"%f") + raw_format(ident("slider"), b"%.9f") +
+    enable(ident("slider"), False) + display(1) + enable(ident("slider"), True) +
+    set_range(ident("slider"), -1e6, 1e6) + set_value(ident("slider"), -123456.0) + display(1) +
+    app_reshape(90, 620) + display(1) + app_reshape(600, 19) + display(1) +
+    app_reshape(600, 620) + create(True, 0x00, 5, 40, 60, 200, 0.5) +
+    listed_format(ident("slider", 1), 1) + display(2) + no_format(ident("slider")) + display(1) +
+    listed_format(ident("dead"), 0) + no_format(ident("any", 0)),
+    # Trough colours: clamped to [0, 1], NaN refused, greyed when disabled;
+    # and which ids are sliders.
+    "colours": colour(ident("slider"), 0.25, 0.5, 1.0) + display(1) +
+    colour(ident("slider"), -1.0, 2.0, -0.0) + colour(ident("slider"), NAN, 0.5, 0.5) +
+    colour(ident("slider"), 0.5, 0.5, INF) + colour(ident("slider"), 1e30, -INF, 0.75) +
+    enable(ident("slider"), False) + display(1) + enable(ident("slider"), True) +
+    colour(ident("dead"), 0.1, 0.1, 0.1) + is_slider(ident("slider")) +
+    is_slider(ident("parent")) + create(False, 0x00, 10, 40, 100, 20, 0.5) +
+    destroy(ident("slider", 1)) + is_slider(ident("dead")) + is_slider(ident("next")) +
+    is_slider(ident("any", 0)) + is_slider(ident("any", -1)),
 }
 
 
