@@ -1,17 +1,20 @@
 /* SPDX-License-Identifier: MIT */
 /* A colour picker on wexo: three horizontal sliders, red, green and blue,
- * above a swatch of the colour they make. Each slider has 256 positions, one
- * for each byte of its channel. The three share one callback: its data is
- * the table of channels and the slider it is told of picks the row.
+ * above a swatch of the colour they make. Each slider runs from 0 to 255 in
+ * 256 steps, one for each byte of its channel, shows its channel and value
+ * on itself and has a trough tinted in its channel's colour. The three share
+ * one callback: its data is the table of channels and the slider it is told
+ * of picks the row.
  *
  * With the pointer over a slider, the arrow keys, Page Up, Page Down, Home,
  * End and the wheel move it, and Shift held at the press on a knob drags it
- * finely. Over the swatch, `r` sets all three back to the start and `l`
- * locks the colour (the sliders grey out and ignore input) or unlocks it.
+ * finely. Anywhere in the window, `r` sets all three back to the start and
+ * `l` locks the colour (the sliders grey out and ignore input) or unlocks it.
  *
  * Each line is printed as it happens:
  *   reshape WIDTH HEIGHT    the window got a new size
- *   red VALUE               a slider moved, VALUE as %f (likewise green, blue)
+ *   red VALUE               a slider moved, VALUE from 0 to 255 as %f (likewise
+ *                           green, blue)
  *   colour R G B            an edit ended: the colour chosen, 0 to 255 each
  *   reset                   `r` put all three back
  *   locked, unlocked        `l` locked or unlocked the sliders
@@ -26,13 +29,16 @@ enum { kLastByte = 255 };
 
 struct channel {
     const char* name;
-    int start; /* a byte, so that the start lies on a position */
-    float value;
+    const char* format; /* drawn on the slider */
+    float tint[3];      /* of its trough */
+    int start;          /* a byte, so that the start lies on a position */
+    float value;        /* 0 to 255 */
     int slider;
 };
 
-static struct channel channels[3] = {
-    {"red", 204, 0.0f, 0}, {"green", 128, 0.0f, 0}, {"blue", 51, 0.0f, 0}};
+static struct channel channels[3] = {{"red", "R %.0f", {0.6f, 0.2f, 0.2f}, 204, 0.0f, 0},
+                                     {"green", "G %.0f", {0.2f, 0.45f, 0.2f}, 128, 0.0f, 0},
+                                     {"blue", "B %.0f", {0.2f, 0.25f, 0.6f}, 51, 0.0f, 0}};
 
 /* The sliders' strip across the top; the swatch fills the rest. */
 enum { kMargin = 10, kSliderHeight = 20, kSliderGap = 10, kStripHeight = 100 };
@@ -41,14 +47,14 @@ static int windowWidth;
 static int windowHeight;
 static int locked;
 
-/* The value of position `byte`, as the slider computes it. */
-static float valueOfByte(int byte) { return (float)((double)byte / kLastByte); }
+static int byteOfValue(float value) { return (int)(value + 0.5f); }
 
-static int byteOfValue(float value) { return (int)(value * kLastByte + 0.5f); }
+static float intensity(float value) { return value / kLastByte; }
 
 static void display(void) {
     glClear(GL_COLOR_BUFFER_BIT);
-    glColor3f(channels[0].value, channels[1].value, channels[2].value);
+    glColor3f(intensity(channels[0].value), intensity(channels[1].value),
+              intensity(channels[2].value));
     /* The projection counts y upwards: the swatch lies below the strip. */
     glRectf((float)kMargin, (float)kMargin, (float)(windowWidth - kMargin),
             (float)(windowHeight - kStripHeight));
@@ -99,7 +105,7 @@ static void reset(void) {
     int i;
     for (i = 0; i < 3; i++) {
         /* Moves the knob without calling back. */
-        channels[i].value = valueOfByte(channels[i].start);
+        channels[i].value = (float)channels[i].start;
         wexoSetSliderValue(channels[i].slider, channels[i].value);
     }
     printf("reset\n");
@@ -125,11 +131,16 @@ static void addSliders(int window) {
     for (i = 0; i < 3; i++) {
         /* Across the window, 10 px clear of either side. */
         const int y = kMargin + i * (kSliderHeight + kSliderGap);
-        const int id = wexoHorizontalSlider(window, kMargin, y, -kMargin, kSliderHeight,
-                                            valueOfByte(channels[i].start), NULL);
+        const int id =
+            wexoHorizontalSlider(window, kMargin, y, -kMargin, kSliderHeight, 0.0f, NULL);
         channels[i].slider = id;
-        channels[i].value = valueOfByte(channels[i].start);
+        channels[i].value = (float)channels[i].start;
+        /* The range first: the value is then in its units. */
+        wexoSetSliderRange(id, 0.0f, (float)kLastByte);
         wexoSetSliderSteps(id, kLastByte + 1);
+        wexoSetSliderValue(id, channels[i].value);
+        wexoSetSliderFormat(id, channels[i].format);
+        wexoSetSliderColour(id, channels[i].tint[0], channels[i].tint[1], channels[i].tint[2]);
         wexoSetSliderCallback(id, changed, channels);
         wexoSetSliderDoneCallback(id, done, channels);
         wexoSetSliderKeys(id, 1);
@@ -150,6 +161,9 @@ int main(int argc, char** argv) {
     glutKeyboardFunc(keyboard);
     glClearColor(0.3f, 0.3f, 0.3f, 1);
     addSliders(window);
+    /* GLUT gives keys to the window under the pointer: over a slider, the
+     * keys it does not use come here all the same. */
+    wexoForwardKeys(window, keyboard, NULL);
     glutMainLoop();
     return 0;
 }

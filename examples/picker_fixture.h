@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the tests know about wexo-colour-picker (where its sliders sit, how
-// their 256 positions map to knobs and pages, the lines it prints), and a
+// their 256 positions, the bytes 0 to 255, map to knobs and pages, the lines
+// it prints, where the knob is under the value's text), and a
 // fixture that runs it on a private Xvfb with its sliders laid out and drawn.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -33,12 +35,17 @@ inline std::string picker_path() {
 
 // As colour_picker.c makes them: 20 px high, 10 px from the left and right
 // edges, 10 px apart from y = 10; the swatch 10 px in from the sides and the
-// bottom, below a 100 px strip. Each starts on the position of a byte.
+// bottom, below a 100 px strip. Each starts on the position of a byte, draws
+// its value in its format and has its trough tinted.
 struct Channel {
     const char* name;
     int start;
+    const char* format;
+    std::array<float, 3> tint;
 };
-inline constexpr std::array<Channel, 3> kChannels{{{"red", 204}, {"green", 128}, {"blue", 51}}};
+inline constexpr std::array<Channel, 3> kChannels{{{"red", 204, "R %.0f", {0.6f, 0.2f, 0.2f}},
+                                                   {"green", 128, "G %.0f", {0.2f, 0.45f, 0.2f}},
+                                                   {"blue", 51, "B %.0f", {0.2f, 0.25f, 0.6f}}}};
 inline constexpr std::size_t kRedChannel = 0, kGreenChannel = 1, kBlueChannel = 2;
 inline constexpr int kMargin = 10;
 inline constexpr int kStrip = 100;
@@ -47,20 +54,28 @@ inline constexpr int kStrip = 100;
 
 inline constexpr int kLastPosition = 255;
 
-// The value of position k, k / 255 as the toolkit computes it.
-inline float positionValue(int k) {
-    return static_cast<float>(static_cast<double>(k) / kLastPosition);
+// Position k's place along the travel, k / 255 in double as the toolkit keeps it.
+inline double positionPlace(int k) { return static_cast<double>(k) / kLastPosition; }
+
+// The value of position k: the range is 0 to 255, so the byte k itself.
+inline float positionValue(int k) { return static_cast<float>(k); }
+
+// The position nearest to a place, ties going up.
+inline int positionOfPlace(double place) {
+    return std::clamp(static_cast<int>(std::floor(place * kLastPosition + 0.5)), 0, kLastPosition);
 }
 
-// Ties go to the larger value.
+// The position nearest to a value, ties going to the larger value.
 inline int nearestPosition(double value) {
-    return std::clamp(static_cast<int>(std::floor(value * kLastPosition + 0.5)), 0, kLastPosition);
+    return std::clamp(static_cast<int>(std::floor(value + 0.5)), 0, kLastPosition);
 }
 
 inline int travelOf(int length) { return length - kLowKnob - kKnobHighMargin; }
 
+// The travel times the place, nudged by 1/64, cut towards zero.
 inline int knobAt(int position, int length) {
-    return knobForValue(positionValue(position), length);
+    const double at = travelOf(length) * positionPlace(position) + kLowKnob + 1.0 / 64.0;
+    return clampKnob(static_cast<int>(at), length);
 }
 
 // A page is the slider's length over 25 as a share of the knob's travel, in
@@ -106,7 +121,52 @@ inline ::testing::AssertionResult on_a_position(std::size_t channel, const std::
            << "'" << line << "' is off the positions; nearest '" << channel_line(channel, k) << "'";
 }
 
+// A colour as 8 bits a channel hold it, rounded to nearest.
+inline Rgb bytes_of(const std::array<float, 3>& c) {
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(v * 255.0)); };
+    return {byte(c[0]), byte(c[1]), byte(c[2])};
+}
+
 inline bool any_knob(Rgb c) { return unlitKnob()(c) || litKnob()(c); }
+
+// ---- the knob under the value's text ----------------------------------------
+
+// The rows of the knob's face, top-down; the text may cover any of them.
+inline constexpr int kFaceTop = 6;
+inline constexpr int kFaceBottom = 13;
+// The face's last column after the knob's centre.
+inline constexpr int kKnobFaceAfter = 19;
+
+inline bool is_ink(Rgb c) { return c == kWhite || c == kBlack; }
+
+// The knob's centre as drawn: the face's first and last columns over its
+// rows give it where they agree. The text (in `ink`) can hide one edge; that
+// edge lies next to a column the text covers wholly, and the other edge tells.
+inline std::optional<int> drawnKnobUnderText(const Image& strip, const PixelPred& face,
+                                             const PixelPred& ink = is_ink) {
+    std::optional<int> first, last;
+    for (int y = kFaceTop; y <= kFaceBottom; ++y) {
+        for (int x = 0; x < strip.width; ++x) {
+            if (!face(strip.at(x, y))) continue;
+            if (!first || x < *first) first = x;
+            if (!last || x > *last) last = x;
+        }
+    }
+    if (!first) return std::nullopt;
+    const int fromLeft = *first + kKnobFaceBefore;
+    const int fromRight = *last - kKnobFaceAfter;
+    if (fromLeft == fromRight) return fromLeft;
+    auto inked = [&](int x) {
+        if (x < 0 || x >= strip.width) return false;
+        for (int y = kFaceTop; y <= kFaceBottom; ++y)
+            if (!ink(strip.at(x, y))) return false;
+        return true;
+    };
+    const bool leftHidden = inked(*first - 1);
+    const bool rightHidden = inked(*last + 1);
+    if (leftHidden == rightHidden) return std::nullopt;
+    return leftHidden ? fromRight : fromLeft;
+}
 
 // ---- the fixture -------------------------------------------------------------
 
@@ -195,7 +255,7 @@ protected:
         std::optional<int> got;
         const bool ok = poll_until(
             [&] {
-                got = drawnKnob(slider_image(channel), any_knob);
+                got = drawnKnobUnderText(slider_image(channel), any_knob);
                 return got == want;
             },
             kSettleTimeout);

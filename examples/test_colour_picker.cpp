@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "picker_fixture.h"
@@ -32,22 +34,31 @@ TEST_F(PickerTest, SharedCallbackTellsTheSlidersApart) {
     }
 }
 
-// `r` over the swatch puts every knob back where it started, without a
-// report from any slider; the sliders then go on from there.
+// `r` puts every knob back where it started, without a report from any
+// slider; the sliders then go on from there. Over a slider, whose own keys
+// these are not, the key reaches the picker all the same.
 TEST_F(PickerTest, ResetKeyPutsTheKnobsBack) {
-    for (std::size_t c = 0; c < 3; ++c) ASSERT_NO_FATAL_FAILURE(page_up(c));
-    point_at_swatch();
-    x_->tap_key(XK_r);
-    ASSERT_TRUE(expect_only_line("reset"));
-    for (std::size_t c = 0; c < 3; ++c) {
-        position_[c] = kChannels[c].start;
-        EXPECT_TRUE(wait_for_knob(c, knob_of(c)));
+    const std::pair<const char*, std::function<void()>> spots[] = {
+        {"over the swatch", [&] { point_at_swatch(); }},
+        {"over the red slider", [&] { point_along(kRedChannel, 2); }},
+        {"over the blue slider's knob", [&] { point_along(kBlueChannel, knob_of(kBlueChannel)); }},
+    };
+    for (const auto& [where, point] : spots) {
+        SCOPED_TRACE(where);
+        for (std::size_t c = 0; c < 3; ++c) ASSERT_NO_FATAL_FAILURE(page_up(c));
+        point();
+        x_->tap_key(XK_r);
+        ASSERT_TRUE(expect_only_line("reset"));
+        for (std::size_t c = 0; c < 3; ++c) {
+            position_[c] = kChannels[c].start;
+            EXPECT_TRUE(wait_for_knob(c, knob_of(c)));
+        }
+        EXPECT_TRUE(wait_for_swatch());
+        // One position up from where the reset put it.
+        point_along(kGreenChannel, 2);
+        x_->tap_key(XK_Right);
+        EXPECT_TRUE(expect_lines(edit_lines(kGreenChannel, kChannels[kGreenChannel].start + 1)));
     }
-    EXPECT_TRUE(wait_for_swatch());
-    // One position up from where the reset put it.
-    point_along(kGreenChannel, 2);
-    x_->tap_key(XK_Right);
-    EXPECT_TRUE(expect_lines(edit_lines(kGreenChannel, kChannels[kGreenChannel].start + 1)));
 }
 
 struct KeyStep {

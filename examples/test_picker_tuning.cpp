@@ -26,7 +26,7 @@ constexpr int kFineRatio = 10;
 
 // Where a drag puts the slider, motion by motion: the knob follows the
 // pointer pixel for pixel (a tenth of its travel since the press when fine),
-// and the value, followed from where the drag began, goes to the nearest
+// and the place, followed from where the drag began, goes to the nearest
 // position; the knob's ends are the range's ends.
 class DragModel {
 public:
@@ -37,7 +37,7 @@ public:
           press_(std::clamp(press, kDragLow, length - kDragHighMargin - 1)),
           knob_(knobAt(position, length)),
           from_knob_(knob_),
-          from_value_(positionValue(position)) {}
+          from_place_(positionPlace(position)) {}
 
     // The position after a motion to `p` along the slider.
     int motion(int p) {
@@ -50,7 +50,7 @@ public:
         anchor_ = place;
         if (knob_ == highKnob(length_)) return kLastPosition;
         if (knob_ == kLowKnob) return 0;
-        return nearestPosition(static_cast<double>(from_value_) +
+        return positionOfPlace(from_place_ +
                                static_cast<double>(knob_ - from_knob_) / travelOf(length_));
     }
 
@@ -61,7 +61,7 @@ private:
     int press_;
     int knob_;
     int from_knob_;
-    float from_value_;
+    double from_place_;
 };
 
 // A colour as a disabled slider draws it, from the 8-bit colour the enabled
@@ -132,7 +132,7 @@ protected:
             const bool unlit = poll_until(
                 [&] {
                     images[c] = slider_image(c);
-                    return drawnKnob(images[c], unlitKnob()) == knob_of(c);
+                    return drawnKnobUnderText(images[c], unlitKnob()) == knob_of(c);
                 },
                 kSettleTimeout);
             EXPECT_TRUE(unlit) << kChannels[c].name << " knob not drawn unlit";
@@ -213,7 +213,7 @@ TEST_F(TuningTest, ShiftDragMovesTheKnobATenthOfThePointersTravel) {
     ASSERT_TRUE(drag_through(c, fine, slowly));
     // 140 px of travel: 14 px of knob, not 140.
     const double moved = 14.0 / travelOf(length());
-    EXPECT_EQ(position_[c], nearestPosition(positionValue(kChannels[c].start) + moved));
+    EXPECT_EQ(position_[c], positionOfPlace(positionPlace(kChannels[c].start) + moved));
     ASSERT_TRUE(drag_through(c, fine, {press + 35}));
     x_->release(1);
     ASSERT_TRUE(expect_only_line(colour_line(position_)));
@@ -236,7 +236,7 @@ TEST_F(TuningTest, LockedSlidersAreDrawnInTheGreysOfTheirColours) {
         SCOPED_TRACE(kChannels[c].name);
         const Rect all = enabled[c].bounds();
         EXPECT_TRUE(enabled[c].any(all, unlitKnob())) << "no knob face to compare";
-        EXPECT_TRUE(enabled[c].any(all, is_colour(kTroughFace, kShadeTolerance)))
+        EXPECT_TRUE(enabled[c].any(all, is_colour(bytes_of(kChannels[c].tint), kShadeTolerance)))
             << "no trough face to compare";
         EXPECT_TRUE(enabled[c].any(all, is_colour(kBlack))) << "no cleared pixels to compare";
     }

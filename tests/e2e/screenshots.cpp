@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // tarsel-screenshots: runs tarsel on a private Xvfb and saves the README's
-// pictures of its window: at start-up, and with the slider held to either end.
+// pictures of its window: at start-up, and with the slider held to either end;
+// or, with --example, an example's picture as it starts.
 //   tarsel-screenshots PROGRAM OUT-DIR
+//   tarsel-screenshots --example FILE PROGRAM OUT-DIR
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "shots.h"
 #include "tarsel_fixture.h"
@@ -17,13 +20,45 @@ int fail(const std::string& why, Process& app) {
     return 1;
 }
 
+// Saves `shot` of the example `program` to `dir`.
+int example(const shots::ExampleShot& shot, const std::string& program, const std::string& dir) {
+    Xvfb xvfb;
+    XSession x(xvfb.display());
+    Process::Options opts;
+    opts.env["DISPLAY"] = xvfb.display();
+    Process app(program, opts);
+    auto main_window = x.wait_for_window(shot.title, kStartTimeout);
+    if (!main_window) return fail(std::string("no window named \"") + shot.title + "\"", app);
+    auto img = shots::example_picture(x, *main_window, 4 * kSettleTimeout);
+    if (!img) return fail(std::string("no picture for ") + shot.file + ": " + img.why, app);
+    save_png(img.image, dir + "/" + shot.file);
+    std::cerr << "tarsel-screenshots: saved " << dir << "/" << shot.file << "\n";
+    return 0;
+}
+
+int usage() {
+    std::cerr << "usage: tarsel-screenshots PROGRAM OUT-DIR\n"
+                 "       tarsel-screenshots --example FILE PROGRAM OUT-DIR\n";
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: tarsel-screenshots PROGRAM OUT-DIR\n";
-        return 2;
+    if (argc == 5 && std::string_view(argv[1]) == "--example") {
+        for (const shots::ExampleShot& shot : shots::kExamples) {
+            if (std::string_view(argv[2]) != shot.file) continue;
+            try {
+                return example(shot, argv[3], argv[4]);
+            } catch (const std::exception& e) {
+                std::cerr << "tarsel-screenshots: " << e.what() << "\n";
+                return 1;
+            }
+        }
+        std::cerr << "tarsel-screenshots: no example picture " << argv[2] << "\n";
+        return usage();
     }
+    if (argc != 3) return usage();
     const std::string program = argv[1];
     const std::string dir = argv[2];
     try {

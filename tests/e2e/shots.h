@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The README's pictures of tarsel, and how the program is brought to each:
-// shared by the generator that saves them and the test that keeps them true.
+// The README's pictures of tarsel and of the examples, and how each program
+// is brought to them: shared by the generator that saves them and the test
+// that keeps them true.
 #pragma once
 
 #include <string_view>
 
 #include "harness.h"
+#include "slider_view.h"
 #include "tarsel_fixture.h"
 #include "whole_frame.h"
 
@@ -50,6 +52,36 @@ inline WholeFrame picture(const XSession& x, WindowId w, const Image* before, Mi
         return panel_corners_white(img) && every_panel_has_lines(img) &&
                !(before && img == *before);
     };
+    how.timeout = timeout;
+    return wait_for_whole_frame(x, w, how);
+}
+
+// The examples' pictures: each program as it starts, left alone.
+struct ExampleShot {
+    const char* file;   // under docs/
+    const char* title;  // of the program's window
+};
+inline constexpr ExampleShot kColourPicker{"colour-picker.png", "Colour picker"};
+inline constexpr ExampleShot kParameters{"parameters.png", "Parameters"};
+inline constexpr ExampleShot kExamples[] = {kColourPicker, kParameters};
+
+// Every slider of `w` shows its knob, so none is caught before its first
+// frame of knob and trough.
+inline bool every_knob_drawn(const XSession& x, WindowId w, const Image& img) {
+    const auto origin = x.geometry(w);
+    if (!origin) return false;
+    for (WindowId c : x.children(w)) {
+        const auto g = x.geometry(c);
+        if (!g || !img.any(intersect(relative_to(*g, *origin), img.bounds()), anyKnob()))
+            return false;
+    }
+    return true;
+}
+
+// An example's picture: every window drawn and still, with its knobs.
+inline WholeFrame example_picture(const XSession& x, WindowId w, Millis timeout) {
+    WholeFrameWait how;
+    how.ready = [&x, w](const Image& img) { return every_knob_drawn(x, w, img); };
     how.timeout = timeout;
     return wait_for_whole_frame(x, w, how);
 }

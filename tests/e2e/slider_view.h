@@ -83,6 +83,45 @@ inline std::optional<int> drawnKnob(const Image& strip, const PixelPred& face) {
 
 inline PixelPred unlitKnob() { return is_colour(kKnobFace, kShadeTolerance); }
 inline PixelPred litKnob() { return is_colour(kKnobLit, kShadeTolerance); }
+// The knob lit or not: the pointer may rest on it.
+inline PixelPred anyKnob() {
+    return [](Rgb c) { return unlitKnob()(c) || litKnob()(c); };
+}
+
+// A slider's range and mapping as a program sets them.
+struct SliderRange {
+    double min, max;
+    bool logarithmic;
+    int steps;  // 0: continuous
+};
+
+// The value at place t along the travel: min + (max - min) t, or
+// min (max / min)^t when logarithmic, in double narrowed once; the ends are
+// the range's own.
+inline float rangedValue(const SliderRange& r, double t) {
+    if (t <= 0) return static_cast<float>(r.min);
+    if (t >= 1) return static_cast<float>(r.max);
+    const double v =
+        r.logarithmic ? r.min * std::pow(r.max / r.min, t) : r.min + (r.max - r.min) * t;
+    return static_cast<float>(v);
+}
+
+// The place of a knob along the travel, and of position k of `steps`.
+inline double knobPlace(int knob, int length) {
+    return static_cast<double>(knob - kLowKnob) / (length - kLowKnob - kKnobHighMargin);
+}
+inline double positionPlace(int k, int steps) { return static_cast<double>(k) / (steps - 1); }
+
+// Where the knob is drawn for place t, nudged as knobForValue is.
+inline int knobForPlace(double t, int length) {
+    const double at = (length - kLowKnob - kKnobHighMargin) * t + kLowKnob + 1.0 / 64.0;
+    return clampKnob(static_cast<int>(at), length);
+}
+
+// The nearest of `steps` positions to place t, halves going up.
+inline int nearestStep(double t, int steps) {
+    return std::clamp(static_cast<int>(std::floor(t * (steps - 1) + 0.5)), 0, steps - 1);
+}
 
 // The demo running with its slider mapped and laid out at 600x620 and its
 // scene drawn, so that it takes input; strip_ is the slider on the screen.

@@ -15,21 +15,29 @@ namespace {
 
 struct Args {
     e2e::Millis timeout{20000};
+    std::string title = "Tarsel";
     std::string program, out;
     std::vector<std::string> program_args;
 };
 
 int usage() {
-    std::cerr << "usage: tarsel-snap [--timeout SECONDS] PROGRAM OUT.png [PROGRAM-ARGS...]\n";
+    std::cerr << "usage: tarsel-snap [--timeout SECONDS] [--title TITLE] PROGRAM OUT.png "
+                 "[PROGRAM-ARGS...]\n";
     return 2;
 }
 
 std::optional<Args> parse(int argc, char** argv) {
     Args a;
     int i = 1;
-    if (i < argc && std::string(argv[i]) == "--timeout") {
+    for (;;) {
+        const std::string option = i < argc ? argv[i] : "";
+        if (option != "--timeout" && option != "--title") break;
         if (i + 1 >= argc) return std::nullopt;
-        a.timeout = e2e::Millis(long(std::atof(argv[i + 1]) * 1000));
+        if (option == "--timeout") {
+            a.timeout = e2e::Millis(long(std::atof(argv[i + 1]) * 1000));
+        } else {
+            a.title = argv[i + 1];
+        }
         i += 2;
     }
     if (argc - i < 2) return std::nullopt;
@@ -55,10 +63,11 @@ int snap(const Args& a) {
 
     std::optional<e2e::WindowId> win;
     e2e::poll_until(
-        [&] { return !app.alive() || (win = x.wait_for_window("Tarsel", e2e::Millis(0))); },
+        [&] { return !app.alive() || (win = x.wait_for_window(a.title, e2e::Millis(0))); },
         a.timeout);
     if (!win)
-        return fail(app.alive() ? "no window named \"Tarsel\" appeared" : "program died", app);
+        return fail(app.alive() ? "no window named \"" + a.title + "\" appeared" : "program died",
+                    app);
 
     e2e::WholeFrameWait how;
     how.alive = [&] { return app.alive(); };

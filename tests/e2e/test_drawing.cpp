@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The slider's drawing on a real X server: trough, knob and grips where the
 // drawing puts them, for the demo's slider and for a vertical and a thick one
-// in a second client; and the README's screenshots, which must still be what
-// the program draws.
+// in a second client; and the README's screenshots of the demo and the
+// examples, which must still be what the programs draw.
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -240,6 +240,48 @@ INSTANTIATE_TEST_SUITE_P(Docs, Screenshot,
                                                 : i.param.knob == kLowKnob ? "Time0"
                                                                            : "Time1");
                          });
+
+// ---- the examples' pictures -------------------------------------------------
+
+struct ExampleCase {
+    shots::ExampleShot shot;
+    const char* variable;  // overrides the program this build made
+    const char* built;
+    const char* name;
+};
+
+void PrintTo(const ExampleCase& c, std::ostream* os) { *os << c.shot.file; }
+
+class ExampleScreenshot : public ProgramTest, public ::testing::WithParamInterface<ExampleCase> {};
+
+// Taken as the generator takes it: the program as it starts.
+TEST_P(ExampleScreenshot, IsWhatTheProgramDrawsAtStart) {
+    const ExampleCase& c = GetParam();
+    start(program_path(c.variable, c.built), c.shot.title);
+    if (HasFatalFailure()) return;
+    const Image want = load_png(std::string(TARSEL_DOCS_DIR) + "/" + c.shot.file);
+    const WholeFrame got = shots::example_picture(*x_, main_, 4 * kSettleTimeout);
+    ASSERT_TRUE(got) << got.why;
+    const std::string differs = difference(got.image, want);
+    if (!differs.empty()) {
+        const std::string path =
+            artifact_dir(std::filesystem::temp_directory_path() / "e2e-artifacts") + "/" + c.name +
+            ".now.png";
+        save_png(got.image, path);
+        std::cerr << "the program's picture now: " << path << "\n";
+    }
+    EXPECT_TRUE(differs.empty())
+        << "docs/" << c.shot.file << " is out of date: " << differs
+        << "\nregenerate it with: cmake --build BUILD --target screenshots";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Docs, ExampleScreenshot,
+    ::testing::Values(ExampleCase{shots::kColourPicker, "WEXO_COLOUR_PICKER_BIN",
+                                  WEXO_COLOUR_PICKER_BIN, "ColourPicker"},
+                      ExampleCase{shots::kParameters, "WEXO_PARAMETERS_BIN", WEXO_PARAMETERS_BIN,
+                                  "Parameters"}),
+    [](const ::testing::TestParamInfo<ExampleCase>& i) { return std::string(i.param.name); });
 
 // ---- a second client --------------------------------------------------------
 

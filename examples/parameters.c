@@ -1,0 +1,158 @@
+/* SPDX-License-Identifier: MIT */
+/* A figure drawn from a few parameters, each on a labelled wexo slider in the
+ * program's own units: a polygon of 3 to 12 sides (whole numbers, one step
+ * each), turned by 0 to 360 degrees and scaled from a quarter to four times
+ * its size on a logarithmic slider, so that halving and doubling are as far
+ * apart either way. Each slider shows its name and value on itself.
+ *
+ * With the pointer over a slider, the arrow keys, Page Up, Page Down, Home,
+ * End and the wheel move it. Anywhere in the window, `r` puts all three back.
+ *
+ * Each line is printed as it happens:
+ *   reshape WIDTH HEIGHT           the window got a new size
+ *   NAME VALUE                     a slider moved (sides, turn, scale), as %g
+ *   figure SIDES TURN SCALE        an edit ended: the figure now drawn
+ *   reset                          `r` put the parameters back
+ */
+#include <math.h>
+#include <stdio.h>
+
+#include <GL/glut.h>
+
+#include "wexo.h"
+
+struct parameter {
+    const char* name;
+    const char* format;
+    float min, max;
+    int steps; /* 0: continuous */
+    int logarithmic;
+    float start;
+    float value;
+    int slider;
+};
+
+enum { kSides, kTurn, kScale, kParameters };
+
+static struct parameter parameters[kParameters] = {
+    {"sides", "sides %.0f", 3.0f, 12.0f, 10, 0, 5.0f, 0.0f, 0},
+    {"turn", "turn %.0f deg", 0.0f, 360.0f, 0, 0, 0.0f, 0.0f, 0},
+    {"scale", "scale %.2fx", 0.25f, 4.0f, 0, 1, 1.0f, 0.0f, 0}};
+
+enum { kMargin = 10, kSliderHeight = 20, kSliderGap = 8 };
+
+static int windowWidth;
+static int windowHeight;
+
+/* The strip of sliders across the top; the figure fills the rest. */
+static int stripHeight(void) { return kMargin + kParameters * (kSliderHeight + kSliderGap); }
+
+static void display(void) {
+    const double pi = 3.14159265358979323846;
+    const int sides = (int)(parameters[kSides].value + 0.5f);
+    const double turn = parameters[kTurn].value * pi / 180.0;
+    const int areaHeight = windowHeight - stripHeight();
+    const double cx = windowWidth / 2.0;
+    const double cy = areaHeight / 2.0;
+    const double reach = (areaHeight < windowWidth ? areaHeight : windowWidth) / 8.0;
+    const double radius = reach * parameters[kScale].value;
+    int i;
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(0.9f, 0.8f, 0.3f);
+    glBegin(GL_LINE_LOOP);
+    for (i = 0; i < sides; i++) {
+        const double a = turn + 2.0 * pi * i / sides;
+        glVertex2f((float)(cx + radius * cos(a)), (float)(cy + radius * sin(a)));
+    }
+    glEnd();
+    /* A spoke to the first corner shows the turn. */
+    glBegin(GL_LINES);
+    glVertex2f((float)cx, (float)cy);
+    glVertex2f((float)(cx + radius * cos(turn)), (float)(cy + radius * sin(turn)));
+    glEnd();
+    glutSwapBuffers();
+}
+
+static void reshape(int width, int height) {
+    printf("reshape %d %d\n", width, height);
+    windowWidth = width;
+    windowHeight = height;
+    wexoReshape(width, height);
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0, width, 0, height);
+    glMatrixMode(GL_MODELVIEW);
+    glutPostRedisplay();
+}
+
+static void changed(int slider, float value, void* data) {
+    struct parameter* p = data;
+    (void)slider;
+    p->value = value;
+    printf("%s %g\n", p->name, (double)value);
+    glutPostRedisplay();
+}
+
+static void done(int slider, float value, void* data) {
+    struct parameter* p = data;
+    (void)slider;
+    p->value = value;
+    printf("figure %g %g %g\n", (double)parameters[kSides].value, (double)parameters[kTurn].value,
+           (double)parameters[kScale].value);
+}
+
+static void reset(void) {
+    int i;
+    for (i = 0; i < kParameters; i++) {
+        parameters[i].value = parameters[i].start;
+        wexoSetSliderValue(parameters[i].slider, parameters[i].start);
+    }
+    printf("reset\n");
+    glutPostRedisplay();
+}
+
+static void keyboard(unsigned char key, int x, int y) {
+    (void)x;
+    (void)y;
+    if (key == 'r') reset();
+}
+
+static void addSliders(int window) {
+    int i;
+    for (i = 0; i < kParameters; i++) {
+        struct parameter* p = &parameters[i];
+        const int y = kMargin + i * (kSliderHeight + kSliderGap);
+        const int id =
+            wexoHorizontalSlider(window, kMargin, y, -kMargin, kSliderHeight, 0.0f, NULL);
+        p->slider = id;
+        /* The range first: the value is then in its units. */
+        wexoSetSliderRange(id, p->min, p->max);
+        wexoSetSliderLogarithmic(id, p->logarithmic);
+        if (p->steps != 0) wexoSetSliderSteps(id, p->steps);
+        wexoSetSliderValue(id, p->start);
+        p->value = wexoSliderValue(id);
+        wexoSetSliderFormat(id, p->format);
+        wexoSetSliderCallback(id, changed, p);
+        wexoSetSliderDoneCallback(id, done, p);
+        wexoSetSliderKeys(id, 1);
+        wexoSetSliderWheel(id, 1);
+    }
+}
+
+int main(int argc, char** argv) {
+    int window;
+    setvbuf(stdout, NULL, _IOLBF, 0);
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
+    glutInitWindowSize(420, 360);
+    window = glutCreateWindow("Parameters");
+    glutDisplayFunc(display);
+    glutReshapeFunc(reshape);
+    glutKeyboardFunc(keyboard);
+    glClearColor(0.15f, 0.15f, 0.2f, 1);
+    addSliders(window);
+    wexoForwardKeys(window, keyboard, NULL);
+    glutMainLoop();
+    return 0;
+}

@@ -1,0 +1,271 @@
+// SPDX-License-Identifier: MIT
+// wexo-parameters on a private Xvfb: its sliders' keys and drags give the
+// values of their ranges and mappings, and the figure follows them.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "slider_view.h"
+#include "tarsel_fixture.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Well past the 30 ms after a key's release that its done notice waits.
+constexpr Millis kQuiet = 300ms;
+
+std::string parameters_path() { return program_path("WEXO_PARAMETERS_BIN", WEXO_PARAMETERS_BIN); }
+
+// As parameters.c makes them: 20 px high, 10 px in from the sides, one every
+// 28 px from y = 10; the figure below them.
+constexpr int kWidth = 420, kHeight = 360;
+constexpr int kMargin = 10, kPitch = 28;
+constexpr int kLength = kWidth - 2 * kMargin;
+constexpr int kFigureTop = kMargin + 3 * kPitch;
+
+enum Parameter { kSides, kTurn, kScale };
+struct Setting {
+    const char* name;
+    SliderRange range;
+    float start;
+};
+constexpr Setting kSettings[] = {{"sides", {3.0, 12.0, false, 10}, 5.0f},
+                                 {"turn", {0.0, 360.0, false, 0}, 0.0f},
+                                 {"scale", {0.25, 4.0, true, 0}, 1.0f}};
+
+// glColor3f(0.9, 0.8, 0.3) in 8 bits.
+constexpr Rgb kFigureColour{230, 204, 77};
+
+Rect slider_in_window(Parameter p) { return {kMargin, kMargin + p * kPitch, kLength, 20}; }
+
+std::string printed(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
+
+std::string change_line(Parameter p, float v) { return kSettings[p].name + (" " + printed(v)); }
+
+struct Figure {
+    float sides = kSettings[kSides].start, turn = kSettings[kTurn].start,
+          scale = kSettings[kScale].start;
+    std::string line() const {
+        return "figure " + printed(sides) + " " + printed(turn) + " " + printed(scale);
+    }
+};
+
+// The sides' start, 5, is position 2 of 10: (5 - 3) / 9 of the travel.
+constexpr int kSidesStart = 2;
+// The scale's start, 1, lies half way: 0.25 * 16^0.5.
+constexpr double kScaleStartPlace = 0.5;
+
+class ParametersTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        start(parameters_path(), "Parameters");
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(app_->wait_for_line("reshape 420 360", kStartTimeout)) << app_->report();
+        for (Parameter p : {kSides, kTurn, kScale}) {
+            const Rect want = slider_in_window(p);
+            ASSERT_TRUE(poll_until(
+                [&] {
+                    for (WindowId c : x_->children(main_))
+                        if (x_->geometry_in_parent(c) == want && x_->viewable(c)) return true;
+                    return false;
+                },
+                kSettleTimeout))
+                << "no " << kSettings[p].name << " slider at " << want;
+        }
+        window_ = *x_->geometry(main_);
+        // The scale's text covers its knob's left end; the other two show
+        // theirs clear.
+        ASSERT_TRUE(knob_drawn_at(kSides, knobForPlace(positionPlace(kSidesStart, 10), kLength)));
+        ASSERT_TRUE(knob_drawn_at(kTurn, kLowKnob));
+    }
+
+    Rect on_screen(Parameter p) const {
+        const Rect r = slider_in_window(p);
+        return {window_.x + r.x, window_.y + r.y, r.width, r.height};
+    }
+
+    Rect figure_on_screen() const {
+        return {window_.x, window_.y + kFigureTop, kWidth, kHeight - kFigureTop};
+    }
+
+    // On the slider's middle row, `along` pixels from its left end.
+    void point_at(Parameter p, int along) {
+        const Rect r = on_screen(p);
+        x_->move_pointer(r.x + along, r.y + kSliderMiddle);
+    }
+
+    ::testing::AssertionResult knob_drawn_at(Parameter p, int want) {
+        std::optional<int> got;
+        if (poll_until([&] { return (got = drawnKnob(x_->grab(on_screen(p)), anyKnob())) == want; },
+                       kSettleTimeout))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << kSettings[p].name << " knob drawn at " << (got ? std::to_string(*got) : "nowhere")
+               << ", want " << want;
+    }
+
+    ::testing::AssertionResult next_lines(const std::vector<std::string>& want) {
+        for (const std::string& line : want) {
+            auto got = app_->read_line(kSettleTimeout);
+            if (got != line)
+                return ::testing::AssertionFailure()
+                       << "want '" << line << "', got '" << got.value_or("nothing") << "'";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    ::testing::AssertionResult no_line() {
+        const std::size_t before = app_->lines().size();
+        app_->drain(kQuiet);
+        if (app_->lines().size() == before) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "unexpected line '" << app_->lines()[before] << "'";
+    }
+
+    Rect window_;
+    Figure figure_;
+};
+
+// Ten positions, one a key: 3 to 12 in whole numbers, nothing past the ends.
+TEST_F(ParametersTest, SidesKeysStepThroughEveryWholeNumberAndStopAtTheEnds) {
+    const SliderRange& range = kSettings[kSides].range;
+    point_at(kSides, 390);
+    std::vector<std::pair<unsigned long, int>> keys;  // key, position it leads to
+    for (int k = kSidesStart - 1; k >= 0; --k) keys.push_back({XK_Left, k});
+    keys.push_back({XK_Left, 0});
+    for (int k = 1; k <= 9; ++k) keys.push_back({XK_Right, k});
+    keys.push_back({XK_Right, 9});
+    int at = kSidesStart;
+    for (auto [key, k] : keys) {
+        SCOPED_TRACE((key == XK_Left ? "Left from position " : "Right from position ") +
+                     std::to_string(at));
+        x_->tap_key(key);
+        if (k == at) {
+            ASSERT_TRUE(no_line());
+            EXPECT_TRUE(knob_drawn_at(kSides, knobForPlace(positionPlace(k, 10), kLength)));
+            continue;
+        }
+        const float v = rangedValue(range, positionPlace(k, range.steps));
+        ASSERT_EQ(printed(v), std::to_string(3 + k)) << "position " << k << " is no whole number";
+        figure_.sides = v;
+        ASSERT_TRUE(next_lines({change_line(kSides, v), figure_.line()}));
+        at = k;
+    }
+}
+
+// The ends are the range's own: 360 and 0, whatever the travel's rounding.
+TEST_F(ParametersTest, TurnEndAndHomeGiveTheRangesEnds) {
+    point_at(kTurn, 200);
+    x_->tap_key(XK_End);
+    figure_.turn = 360.0f;
+    EXPECT_TRUE(next_lines({"turn 360", figure_.line()}));
+    EXPECT_TRUE(knob_drawn_at(kTurn, highKnob(kLength)));
+    x_->tap_key(XK_Home);
+    figure_.turn = 0.0f;
+    // %g would show even the least float above 0.
+    EXPECT_TRUE(next_lines({"turn 0", figure_.line()}));
+    EXPECT_TRUE(knob_drawn_at(kTurn, kLowKnob));
+}
+
+// A continuous logarithmic slider: each key moves the knob, and the value is
+// 0.25 * 16^t at the knob's place t.
+TEST_F(ParametersTest, ScaleFollowsTheLogarithmicMappingOfItsKnob) {
+    const SliderRange& range = kSettings[kScale].range;
+    struct Key {
+        unsigned long key;
+        const char* name;
+        int pixels;  // 0: a page; a large number: to an end
+    };
+    const Key keys[] = {{XK_Right, "Right", 1}, {XK_Right, "Right", 1}, {XK_Page_Up, "Page Up", 0},
+                        {XK_Left, "Left", -1},  {XK_Up, "Up", 1},       {XK_Down, "Down", -1},
+                        {XK_End, "End", 10000}, {XK_Left, "Left", -1},  {XK_Home, "Home", -10000},
+                        {XK_Right, "Right", 1}};
+    point_at(kScale, 390);
+    int knob = knobForPlace(kScaleStartPlace, kLength);
+    for (const Key& k : keys) {
+        SCOPED_TRACE(std::string(k.name) + " from knob " + std::to_string(knob));
+        x_->tap_key(k.key);
+        knob = k.pixels == 0 ? pagedKnob(knob, +1, kLength) : clampKnob(knob + k.pixels, kLength);
+        const float v = rangedValue(range, knobPlace(knob, kLength));
+        figure_.scale = v;
+        ASSERT_TRUE(next_lines({change_line(kScale, v), figure_.line()}));
+    }
+}
+
+// A drag on the sides goes from the value's place by the knob's travel and
+// lands on the nearest position: the knob is drawn there, not under the
+// pointer, and only whole numbers are reported.
+TEST_F(ParametersTest, DragOnTheSidesSnapsToPositions) {
+    const SliderRange& range = kSettings[kSides].range;
+    const int from = knobForPlace(positionPlace(kSidesStart, range.steps), kLength);
+    constexpr int kDrag = 150;
+    point_at(kSides, from);
+    x_->press(1);
+    for (int d = 10; d <= kDrag; d += 10) point_at(kSides, from + d);
+    const int k = nearestStep(knobPlace(from + kDrag, kLength), range.steps);
+    const int snapped = knobForPlace(positionPlace(k, range.steps), kLength);
+    ASSERT_NE(snapped, from + kDrag) << "pick a drag that does not end on a position";
+    EXPECT_TRUE(knob_drawn_at(kSides, snapped)) << "while held";
+    x_->release(1);
+
+    const float v = rangedValue(range, positionPlace(k, range.steps));
+    figure_.sides = v;
+    ASSERT_TRUE(app_->wait_for_line(figure_.line(), kSettleTimeout)) << app_->report();
+    std::vector<std::string> changes(app_->lines().begin(), app_->lines().end() - 1);
+    std::erase_if(changes, [](const std::string& l) { return !l.starts_with("sides "); });
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back(), change_line(kSides, v));
+    // Every report on the way is a position passed, going up.
+    int last = kSidesStart;
+    for (const std::string& line : changes) {
+        bool on_position = false;
+        for (int p = last + 1; p <= k && !on_position; ++p) {
+            if (line == change_line(kSides, rangedValue(range, positionPlace(p, range.steps)))) {
+                on_position = true;
+                last = p;
+            }
+        }
+        EXPECT_TRUE(on_position) << "'" << line << "' is no position past the last report";
+    }
+    EXPECT_TRUE(knob_drawn_at(kSides, snapped)) << "after the release";
+}
+
+// The figure is drawn from the sides: one more side changes its pixels, and
+// `r`, typed over a slider, brings back the very picture of the start.
+TEST_F(ParametersTest, FigureFollowsTheSidesAndResetBringsItBack) {
+    auto shows_figure = [](const Image& i) {
+        return i.any(i.bounds(), is_colour(kFigureColour, 2));
+    };
+    const auto start = x_->wait_for_image(figure_on_screen(), shows_figure, kSettleTimeout);
+    ASSERT_TRUE(start) << "no figure drawn below the sliders";
+
+    point_at(kSides, 390);
+    x_->tap_key(XK_Right);
+    figure_.sides = 6.0f;
+    ASSERT_TRUE(next_lines({"sides 6", figure_.line()}));
+    const auto changed = x_->wait_for_image(
+        figure_on_screen(), [&](const Image& i) { return shows_figure(i) && i != start.image; },
+        kSettleTimeout);
+    EXPECT_TRUE(changed) << "the figure did not change with the sides";
+
+    x_->tap_key(XK_r);
+    ASSERT_TRUE(next_lines({"reset"}));
+    EXPECT_TRUE(x_->wait_for_image(
+        figure_on_screen(), [&](const Image& i) { return i == start.image; }, kSettleTimeout))
+        << "after the reset the figure is not the one of the start";
+    EXPECT_TRUE(knob_drawn_at(kSides, knobForPlace(positionPlace(kSidesStart, 10), kLength)));
+    EXPECT_TRUE(no_line()) << "a reset by the program was reported";
+}
+
+}  // namespace
+}  // namespace e2e
