@@ -115,22 +115,7 @@ protected:
                << ", want " << want;
     }
 
-    ::testing::AssertionResult next_lines(const std::vector<std::string>& want) {
-        for (const std::string& line : want) {
-            auto got = app_->read_line(kSettleTimeout);
-            if (got != line)
-                return ::testing::AssertionFailure()
-                       << "want '" << line << "', got '" << got.value_or("nothing") << "'";
-        }
-        return ::testing::AssertionSuccess();
-    }
-
-    ::testing::AssertionResult no_line() {
-        const std::size_t before = app_->lines().size();
-        app_->drain(kQuiet);
-        if (app_->lines().size() == before) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "unexpected line '" << app_->lines()[before] << "'";
-    }
+    ::testing::AssertionResult no_line() { return ProgramTest::no_line(kQuiet); }
 
     Rect window_;
     Figure figure_;

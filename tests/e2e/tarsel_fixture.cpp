@@ -110,6 +110,38 @@ std::string ProgramTest::reshape_report(int width, int height) const {
            << "; program " << (app_->alive() ? "alive" : "dead");
 }
 
+::testing::AssertionResult ProgramTest::next_lines(const std::vector<std::string>& want) {
+    for (const std::string& line : want) {
+        auto got = app_->read_line(kSettleTimeout);
+        if (got != line)
+            return ::testing::AssertionFailure()
+                   << "want '" << line << "', got '" << got.value_or("nothing") << "'";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ProgramTest::expect_lines(const std::vector<std::string>& want,
+                                                     Millis quiet) {
+    const std::size_t before = app_->lines().size();
+    for (const std::string& w : want) {
+        auto line = app_->read_line(kSettleTimeout);
+        if (!line) return ::testing::AssertionFailure() << "no line, want '" << w << "'";
+        if (*line != w)
+            return ::testing::AssertionFailure() << "line '" << *line << "', want '" << w << "'";
+    }
+    app_->drain(quiet);
+    if (app_->lines().size() != before + want.size())
+        return ::testing::AssertionFailure() << "more lines: '" << app_->lines().back() << "'";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ProgramTest::no_line(Millis quiet) {
+    const std::size_t before = app_->lines().size();
+    app_->drain(quiet);
+    if (app_->lines().size() == before) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "unexpected line '" << app_->lines()[before] << "'";
+}
+
 void TarselTest::SetUp() { start(tarsel_path(), "Tarsel"); }
 
 void TarselTest::TearDown() {

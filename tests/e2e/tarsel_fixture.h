@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "harness.h"
 
@@ -63,6 +64,12 @@ protected:
     ::testing::AssertionResult resize_and_wait_report(int width, int height);
     // The line the program prints for a reshape; the demo's by default.
     virtual std::string reshape_report(int width, int height) const;
+    // The next lines are `want`, in order.
+    ::testing::AssertionResult next_lines(const std::vector<std::string>& want);
+    // The next lines are `want`, in order, and nothing else comes within `quiet`.
+    ::testing::AssertionResult expect_lines(const std::vector<std::string>& want, Millis quiet);
+    // No line comes within `quiet`.
+    ::testing::AssertionResult no_line(Millis quiet);
 
     std::unique_ptr<Xvfb> xvfb_;
     std::unique_ptr<XSession> x_;

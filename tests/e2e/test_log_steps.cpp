@@ -89,22 +89,11 @@ protected:
 
     // The two lines a key that moves the slider to position k must bring.
     ::testing::AssertionResult moved_to(int k) {
-        for (const std::string& line :
-             {"value " + printed(positionValue(k)), "done " + printed(positionValue(k))}) {
-            auto got = app_->read_line(kSettleTimeout);
-            if (got != line)
-                return ::testing::AssertionFailure()
-                       << "want '" << line << "', got '" << got.value_or("nothing") << "'";
-        }
-        return ::testing::AssertionSuccess();
+        return next_lines(
+            {"value " + printed(positionValue(k)), "done " + printed(positionValue(k))});
     }
 
-    ::testing::AssertionResult no_line() {
-        const std::size_t before = app_->lines().size();
-        app_->drain(kQuiet);
-        if (app_->lines().size() == before) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "unexpected line '" << app_->lines()[before] << "'";
-    }
+    ::testing::AssertionResult no_line() { return ProgramTest::no_line(kQuiet); }
 
     Rect strip_;
 };

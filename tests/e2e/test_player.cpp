@@ -166,18 +166,7 @@ protected:
 
     // The next lines, which must be `want` in order, and nothing else within kQuiet.
     ::testing::AssertionResult expect_lines(const std::vector<std::string>& want) {
-        const std::size_t before = app_->lines().size();
-        for (const std::string& w : want) {
-            auto line = app_->read_line(kSettleTimeout);
-            if (!line) return ::testing::AssertionFailure() << "no line, want '" << w << "'";
-            if (*line != w)
-                return ::testing::AssertionFailure()
-                       << "line '" << *line << "', want '" << w << "'";
-        }
-        app_->drain(kQuiet);
-        if (app_->lines().size() != before + want.size())
-            return ::testing::AssertionFailure() << "more lines: '" << app_->lines().back() << "'";
-        return ::testing::AssertionSuccess();
+        return ProgramTest::expect_lines(want, kQuiet);
     }
 
     // Lines up to and with the first that `last` matches.

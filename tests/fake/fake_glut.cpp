@@ -126,36 +126,35 @@ void deliverMouse(int id, int button, int state, int x, int y) {
     deliverMouseWith(id, 0, button, state, x, y);
 }
 
-void deliverMouseWith(int id, int modifiers, int button, int state, int x, int y) {
+namespace {
+
+// An input event: its window current and, as freeglut keeps them only
+// meanwhile, its modifiers known while the handler runs.
+template <class Handler, class... Args>
+void deliverInput(int id, int modifiers, Handler Window::*handler, Args... args) {
     theState.current = id;
     theState.modifiers = modifiers;
     theState.inInputHandler = true;
-    if (auto* handler = window(id).mouse) handler(button, state, x, y);
+    if (auto* h = window(id).*handler) h(args...);
     theState.inInputHandler = false;
+}
+
+}  // namespace
+
+void deliverMouseWith(int id, int modifiers, int button, int state, int x, int y) {
+    deliverInput(id, modifiers, &Window::mouse, button, state, x, y);
 }
 
 void deliverSpecial(int id, int key, int x, int y, int modifiers) {
-    theState.current = id;
-    theState.modifiers = modifiers;
-    theState.inInputHandler = true;
-    if (auto* handler = window(id).special) handler(key, x, y);
-    theState.inInputHandler = false;
+    deliverInput(id, modifiers, &Window::special, key, x, y);
 }
 
 void deliverSpecialUp(int id, int key, int x, int y, int modifiers) {
-    theState.current = id;
-    theState.modifiers = modifiers;
-    theState.inInputHandler = true;
-    if (auto* handler = window(id).specialUp) handler(key, x, y);
-    theState.inInputHandler = false;
+    deliverInput(id, modifiers, &Window::specialUp, key, x, y);
 }
 
 void deliverKeyboard(int id, unsigned char key, int x, int y, int modifiers) {
-    theState.current = id;
-    theState.modifiers = modifiers;
-    theState.inInputHandler = true;
-    if (auto* handler = window(id).keyboard) handler(key, x, y);
-    theState.inInputHandler = false;
+    deliverInput(id, modifiers, &Window::keyboard, key, x, y);
 }
 
 void deliverEntry(int id, int state) {

@@ -43,7 +43,41 @@ protected:
     }
 
     static wexo::Slider* record(int window) { return wexo::_wexoSliderOfWindow(window); }
+
+    // How long the toolkit waits after a key's release before its edit ends.
+    static constexpr unsigned long kKeyRelease = 30;
+
+    // A key pressed and let go, then `wait` ms with nothing else: the edit
+    // ends, unless its report destroyed the slider.
+    static void key(int s, int k, unsigned long wait = kKeyRelease) {
+        fake::deliverSpecial(s, k, 10, 10);
+        if (fake::exists(s)) fake::deliverSpecialUp(s, k, 10, 10);
+        fake::advance(wait);
+    }
+    // A wheel notch, and the release GLUT sends after it.
+    static void notch(int s, int button) {
+        fake::deliverMouse(s, button, GLUT_DOWN, 10, 10);
+        if (fake::exists(s)) fake::deliverMouse(s, button, GLUT_UP, 10, 10);
+    }
 };
+
+// Callbacks that note each report among the recorded calls, with the slider
+// and the value, so that its place among GLUT's calls can be checked.
+namespace noted {
+
+inline void changed(int slider, float value, void*) {
+    fake::note("changed", {double(slider), value});
+}
+inline void done(int slider, float value, void*) { fake::note("done", {double(slider), value}); }
+
+// The values noted under `name`, in order.
+inline std::vector<float> values(const char* name) {
+    std::vector<float> out;
+    for (const fake::Call& c : fake::calls(name)) out.push_back(static_cast<float>(c.args[1]));
+    return out;
+}
+
+}  // namespace noted
 
 // Standard output of a block, as a string.
 template <class F>

@@ -18,14 +18,9 @@ namespace {
 constexpr int kLength = 580;
 constexpr int kAcross = 20;
 
-void changed(int slider, float value, void*) { fake::note("changed", {double(slider), value}); }
-void done(int slider, float value, void*) { fake::note("done", {double(slider), value}); }
-
-std::vector<float> values(const char* name) {
-    std::vector<float> out;
-    for (const fake::Call& c : fake::calls(name)) out.push_back(static_cast<float>(c.args[1]));
-    return out;
-}
+using noted::changed;
+using noted::done;
+using noted::values;
 
 // The parent's reshape handler, as a client writes it.
 void parentReshape(int width, int height) { wexoReshape(width, height); }
@@ -58,11 +53,7 @@ protected:
         fake::deliverMouse(s, button, GLUT_UP, x, 10);
     }
     // Pressed and let go, and nothing follows for long enough to end the edit.
-    static void key(int s, int k) {
-        fake::deliverSpecial(s, k, 10, 10);
-        fake::deliverSpecialUp(s, k, 10, 10);
-        fake::advance(100);
-    }
+    static void key(int s, int k) { ToolkitTest::key(s, k, 100); }
     static int knob(int s) { return record(s)->knob; }
 
     int parent = 0;

@@ -14,14 +14,9 @@ namespace {
 constexpr int kAcross = 20;
 constexpr int kLow = 23;  // knob at value 0; at value 1 it is length - 26
 
-void changed(int slider, float value, void*) { fake::note("changed", {double(slider), value}); }
-void done(int slider, float value, void*) { fake::note("done", {double(slider), value}); }
-
-std::vector<float> values(const char* name) {
-    std::vector<float> out;
-    for (const fake::Call& c : fake::calls(name)) out.push_back(static_cast<float>(c.args[1]));
-    return out;
-}
+using noted::changed;
+using noted::done;
+using noted::values;
 
 float valueAt(int length, int knob) {
     return static_cast<float>(static_cast<double>(knob - kLow) / (length - 49));
@@ -61,15 +56,6 @@ protected:
     }
     static void drag(int s, int p) { fake::deliverMotion(s, wx(s, p), wy(s, p)); }
     static void hover(int s, int p) { fake::deliverPassive(s, wx(s, p), wy(s, p)); }
-    static void notch(int s, int button) {
-        fake::deliverMouse(s, button, GLUT_DOWN, 10, 10);
-        fake::deliverMouse(s, button, GLUT_UP, 10, 10);
-    }
-    static void key(int s, int k) {
-        fake::deliverSpecial(s, k, 10, 10);
-        fake::deliverSpecialUp(s, k, 10, 10);
-        fake::advance(30);
-    }
     static int knob(int s) { return record(s)->knob; }
 
     int parent = 0;

@@ -125,8 +125,6 @@ void onPlain(float value) {
     changes.push_back(value);
 }
 
-constexpr unsigned long kKeyRelease = 30;
-
 class RangeTest : public ToolkitTest {
 protected:
     void SetUp() override {
@@ -167,15 +165,6 @@ protected:
     static void press(int s, int p) { fake::deliverMouse(s, GLUT_LEFT_BUTTON, GLUT_DOWN, p, 10); }
     static void release(int s, int p) { fake::deliverMouse(s, GLUT_LEFT_BUTTON, GLUT_UP, p, 10); }
     static void drag(int s, int p) { fake::deliverMotion(s, p, 10); }
-    static void key(int s, int k) {
-        fake::deliverSpecial(s, k, 10, 10);
-        fake::deliverSpecialUp(s, k, 10, 10);
-        fake::advance(kKeyRelease);
-    }
-    static void notch(int s, int button) {
-        fake::deliverMouse(s, button, GLUT_DOWN, 10, 10);
-        fake::deliverMouse(s, button, GLUT_UP, 10, 10);
-    }
     static int knob(int s) { return record(s)->knob; }
 
     int parent = 0;

@@ -14,16 +14,9 @@ namespace {
 constexpr int kLength = 580;
 constexpr int kAcross = 20;
 
-void changed(int slider, float value, void*) { fake::note("changed", {double(slider), value}); }
-void done(int slider, float value, void*) { fake::note("done", {double(slider), value}); }
-
-std::vector<float> values(const char* name) {
-    std::vector<float> out;
-    for (const fake::Call& c : fake::calls(name)) out.push_back(static_cast<float>(c.args[1]));
-    return out;
-}
-
-constexpr unsigned long kKeyRelease = 30;
+using noted::changed;
+using noted::done;
+using noted::values;
 
 class Tune : public ToolkitTest {
 protected:
@@ -55,16 +48,6 @@ protected:
         fake::deliverMouse(s, button, GLUT_UP, wx(s, p), wy(s, p));
     }
     static void drag(int s, int p) { fake::deliverMotion(s, wx(s, p), wy(s, p)); }
-    // Pressed and let go: the edit ends once no auto-repeat follows the release.
-    static void key(int s, int k) {
-        fake::deliverSpecial(s, k, 10, 10);
-        if (fake::exists(s)) fake::deliverSpecialUp(s, k, 10, 10);
-        fake::advance(kKeyRelease);
-    }
-    static void notch(int s, int button) {
-        fake::deliverMouse(s, button, GLUT_DOWN, 10, 10);
-        fake::deliverMouse(s, button, GLUT_UP, 10, 10);
-    }
     static int knob(int s) { return record(s)->knob; }
 
     int parent = 0;
