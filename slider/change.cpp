@@ -136,15 +136,12 @@ bool _wexoEndEdit(Edit* edit) {
     return _wexoDone(slider, edit->start);
 }
 
+// A done callback that destroys the slider ends its other edits itself.
 bool _wexoEndEditsOf(Slider* slider) {
-    const int window = slider->window;
     for (Edit* edit : edits) {
-        if (edit->slider != slider) continue;
-        _wexoEndEdit(edit);
-        slider = _wexoSliderOfWindow(window);
-        if (slider == nullptr) return false;
+        if (edit->slider == slider) _wexoEndEdit(edit);
     }
-    return true;
+    return _wexoSliderOfWindow(slider->window) == slider;
 }
 
 bool _wexoIsEditing(const Slider* slider) {

@@ -33,13 +33,17 @@ Slider* _wexoSliderOfWindow(int window) {
     return nullptr;
 }
 
-void _wexoUnlinkSlider(Slider* slider) {
+void _wexoTakeOut(Slider* slider) {
     for (Slider** link = &sliderList; *link != nullptr; link = &(*link)->next) {
         if (*link == slider) {
             *link = slider->next;
-            break;
+            return;
         }
     }
+}
+
+void _wexoUnlinkSlider(Slider* slider) {
+    _wexoTakeOut(slider);
     _wexoLetGo(slider);
     if (interaction.pointerWindow == slider->window) interaction.pointerWindow = 0;
     // Gone without a word: nobody is left to tell.
@@ -65,8 +69,11 @@ void _wexoRestoreSaved(SavedWindow saved) {
 bool _wexoGlutReady() { return glutGet(GLUT_INIT_STATE) != 0; }
 
 Slider* _wexoCurrentSlider() {
-    Slider* slider = _wexoSliderOfWindow(glutGetWindow());
-    if (slider == nullptr) std::printf("wexo: _wexoCurrentSlider() failed!\n");
+    const int window = glutGetWindow();
+    Slider* slider = _wexoSliderOfWindow(window);
+    // A window on its way out still gets its events until freeglut closes it.
+    if (slider == nullptr && !_wexoIsEnding(window))
+        std::printf("wexo: _wexoCurrentSlider() failed!\n");
     return slider;
 }
 

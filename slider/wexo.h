@@ -31,9 +31,9 @@
  * destroys a shared one with the first window using it): with Mesa's
  * llvmpipe, about 5 MiB of memory and 20 to 25 ms of start-up each. GLUT
  * gives keys to the window under the pointer (see wexoForwardKeys).
- * glutDestroyWindow takes effect at the end of the event loop's turn: destroy
- * sliders before their parent, or only the parent, never a slider of a parent
- * destroyed in the same turn.
+ * Sliders, their parents or both may be destroyed in any order, through
+ * wexoDestroySlider or glutDestroyWindow (which takes effect at the end of
+ * the event loop's turn), within one turn or across turns.
  */
 #ifndef WEXO_H
 #define WEXO_H
@@ -148,8 +148,12 @@ int wexoSetSliderColour(int slider, float r, float g, float b);
 /* 1 for a live slider, else 0: tells a -1 of wexoSliderValue for no slider
  * from a value of -1. */
 int wexoIsSlider(int id);
-/* Destroys the slider's window and forgets the slider, ending a drag or an
- * auto-repeat on it. 0; -1 for an id that is no slider, also the second time. */
+/* Forgets the slider at once, ending a drag, an auto-repeat or an edit on it
+ * (whose done callback already finds no slider), and destroys its window in
+ * a later turn of the event loop, unless GLUT has closed it meanwhile. Leaves
+ * the parent current if the slider's window was. 0; -1 for an id that is no
+ * slider, also the second time. A slider whose window or parent GLUT destroys
+ * is forgotten when freeglut closes it. */
 int wexoDestroySlider(int slider);
 
 #ifdef __cplusplus

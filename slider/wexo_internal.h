@@ -12,8 +12,17 @@ namespace wexo {
 // A format of at most 63 bytes and its end.
 constexpr int kFormatSize = 64;
 
+// How far a record the program destroyed is on its way out.
+enum class EndStage {
+    kLive,    // a slider
+    kAsked,   // destroyed by the program: no slider, its window still there
+    kSeen,    // a turn of the event loop has begun since
+    kHanded,  // freeglut destroys its window at the end of this turn
+};
+
 struct Slider {
     Slider* next;  // next older record
+    EndStage ending;
 
     // Placement: as given at creation, negative values counting from the
     // parent's far edges, and what the last layout made of it.
@@ -68,6 +77,10 @@ constexpr int kKnobHighMargin = 26;
 
 // Newest first.
 extern Slider* sliderList;
+// Records the program destroyed, newest first, each freed when freeglut
+// closes its window; and whether the timer that hands them on is armed.
+extern Slider* endingList;
+extern bool endingArmed;
 
 // Where the keys over a parent's sliders go that the sliders do not use.
 struct Forward {
@@ -84,9 +97,17 @@ extern void* (*allocateRecord)(std::size_t count, std::size_t size);
 // Record, value and knob.
 Slider* _wexoCurrentSlider();
 Slider* _wexoSliderOfWindow(int window);
+// Takes the record out of the registry: its id is no slider from then on.
+void _wexoTakeOut(Slider* slider);
 // Takes the record out of the registry and out of the interaction state; the
 // caller frees it.
 void _wexoUnlinkSlider(Slider* slider);
+// Whether the program destroyed the slider whose window this is, and freeglut
+// has not closed it yet: its handlers then do nothing.
+bool _wexoIsEnding(int window);
+// Hands the windows of destroyed sliders to freeglut, each in a later turn
+// than the program's call.
+void _wexoDestroyTimer(int);
 double _wexoSliderValue(const Slider* slider);
 int _wexoKnobForValue(const Slider* slider, float value);
 void _wexoClampKnob(Slider* slider);
@@ -245,7 +266,8 @@ void _wexoBeginEdit(Edit* edit, Slider* slider);
 // Ends the edit, if open, calling the done callback with the parent current;
 // true if it did.
 bool _wexoEndEdit(Edit* edit);
-// Ends the slider's open edits; false if a done callback destroyed it.
+// Ends the slider's open edits, each with its done notice; false if a done
+// callback destroyed it. The record itself lasts until its window closes.
 bool _wexoEndEditsOf(Slider* slider);
 bool _wexoIsEditing(const Slider* slider);
 // Tells the done callback of a change since `before`, the parent current;

@@ -82,10 +82,12 @@ std::pair<int, int> best_circle(const Image& img, Point centre, int lo, int hi) 
     return best;
 }
 
-void ProgramTest::start(const std::string& path, const std::string& title) {
+void ProgramTest::start(const std::string& path, const std::string& title,
+                        const std::vector<std::string>& args) {
     xvfb_ = std::make_unique<Xvfb>();
     x_ = std::make_unique<XSession>(xvfb_->display());
     Process::Options opts;
+    opts.args = args;
     opts.env["DISPLAY"] = xvfb_->display();
     app_ = std::make_unique<Process>(path, opts);
     auto w = x_->wait_for_window(title, kStartTimeout);

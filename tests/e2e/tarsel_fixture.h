@@ -59,7 +59,8 @@ protected:
     void TearDown() override;
 
     // Starts Xvfb and the program with DISPLAY set, and waits for its window.
-    void start(const std::string& path, const std::string& title);
+    void start(const std::string& path, const std::string& title,
+               const std::vector<std::string>& args = {});
     // Resizes the main window and waits for its report line.
     ::testing::AssertionResult resize_and_wait_report(int width, int height);
     // The line the program prints for a reshape; the demo's by default.

@@ -109,6 +109,25 @@ void clearRedisplays() {
 
 bool exists(int id) { return theState.windows.count(id) != 0; }
 
+bool closing(int id) {
+    return std::find(theState.closing.begin(), theState.closing.end(), id) !=
+           theState.closing.end();
+}
+
+void endTurn() {
+    // Destroying may name more windows; freeglut takes them in the same loop.
+    for (std::size_t i = 0; i < theState.closing.size(); i++) {
+        const int id = theState.closing[i];
+        if (!exists(id)) {
+            theState.errors.push_back("glutDestroyWindow: window " + std::to_string(id) +
+                                      " freed twice at the end of the turn");
+            continue;
+        }
+        destroyTree(id);
+    }
+    theState.closing.clear();
+}
+
 void deliverDisplay(int id) {
     theState.current = id;
     if (auto* handler = window(id).display) handler();
@@ -172,18 +191,31 @@ void deliverPassive(int id, int x, int y) {
     if (auto* handler = window(id).passive) handler(x, y);
 }
 
+namespace {
+
+bool firesFirst(const Timer& a, const Timer& b) {
+    return a.due != b.due ? a.due < b.due : a.order < b.order;
+}
+
+}  // namespace
+
 void advance(unsigned long ms) {
     const unsigned long end = theState.now + ms;
     for (;;) {
-        auto next = std::min_element(theState.timers.begin(), theState.timers.end(),
-                                     [](const Timer& a, const Timer& b) {
-                                         return a.due != b.due ? a.due < b.due : a.order < b.order;
-                                     });
+        // One turn: what is due when it begins, then its end.
+        const unsigned long check = theState.now;
+        for (;;) {
+            auto next =
+                std::min_element(theState.timers.begin(), theState.timers.end(), firesFirst);
+            if (next == theState.timers.end() || next->due > check) break;
+            const Timer timer = *next;
+            theState.timers.erase(next);
+            timer.handler(timer.value);
+        }
+        endTurn();
+        auto next = std::min_element(theState.timers.begin(), theState.timers.end(), firesFirst);
         if (next == theState.timers.end() || next->due > end) break;
-        const Timer timer = *next;
-        theState.timers.erase(next);
-        theState.now = timer.due;
-        timer.handler(timer.value);
+        theState.now = next->due;
     }
     theState.now = end;
 }
@@ -191,10 +223,7 @@ void advance(unsigned long ms) {
 std::size_t pendingTimers() { return theState.timers.size(); }
 
 const Timer* nextTimer() {
-    auto next = std::min_element(theState.timers.begin(), theState.timers.end(),
-                                 [](const Timer& a, const Timer& b) {
-                                     return a.due != b.due ? a.due < b.due : a.order < b.order;
-                                 });
+    auto next = std::min_element(theState.timers.begin(), theState.timers.end(), firesFirst);
     return next == theState.timers.end() ? nullptr : &*next;
 }
 
@@ -203,7 +232,11 @@ bool fireNext(unsigned long limit) {
     if (next == nullptr || next->due > limit) return false;
     const Timer timer = *next;
     theState.timers.erase(theState.timers.begin() + (next - theState.timers.data()));
-    theState.now = std::max(theState.now, timer.due);
+    // A timer not yet due now fires in a later turn.
+    if (timer.due > theState.now) {
+        endTurn();
+        theState.now = timer.due;
+    }
     timer.handler(timer.value);
     return true;
 }
@@ -272,13 +305,29 @@ void glutSetWindow(int id) {
     fake::theState.current = id;
 }
 
+// freeglut only lists the window for the end of the turn, leaves no window
+// current if it was, and clears its handlers but the close notice.
 void glutDestroyWindow(int id) {
     record("glutDestroyWindow", {double(id)});
     if (!fake::exists(id)) {
         fake::theState.errors.push_back("glutDestroyWindow: no window " + std::to_string(id));
         return;
     }
-    fake::destroyTree(id);
+    auto& s = fake::theState;
+    s.closing.push_back(id);
+    if (s.current == id) s.current = 0;
+    fake::Window& w = fake::window(id);
+    void (*close)() = w.close;
+    fake::Window cleared;
+    cleared.id = w.id;
+    cleared.parent = w.parent;
+    cleared.title = w.title;
+    cleared.x = w.x;
+    cleared.y = w.y;
+    cleared.width = w.width;
+    cleared.height = w.height;
+    cleared.close = close;
+    w = cleared;
 }
 
 int glutGetModifiers() {

@@ -76,6 +76,10 @@ struct State {
     // The last glColor3f: a raster position takes it, and the bitmap
     // characters drawn there are in it.
     std::array<double, 3> colour{1.0, 1.0, 1.0};
+    // Windows glutDestroyWindow was called on this turn, in order: freeglut
+    // destroys them at the end of the loop's turn. Naming a window twice, or
+    // a window after an ancestor, frees it twice there.
+    std::vector<int> closing;
 };
 
 State& state();
@@ -115,11 +119,21 @@ void deliverEntry(int id, int state);
 // A mouse button event with modifier keys held (GLUT_ACTIVE_*).
 void deliverMouseWith(int id, int modifiers, int button, int state, int x, int y);
 
-// Whether freeglut still knows the window.
+// Whether freeglut still knows the window (also while it waits to be
+// destroyed at the end of the turn).
 bool exists(int id);
+// Whether glutDestroyWindow was called on it this turn.
+bool closing(int id);
 
-// Runs the clock forward, firing due timers in order with whatever window
-// is current, as GLUT does.
+// The end of the event loop's turn: the windows glutDestroyWindow named go,
+// children first, each told with itself current. One already freed by an
+// earlier one in the list is a double free, kept in errors.
+void endTurn();
+
+// Runs the clock forward turn by turn, as GLUT's loop does: each turn fires
+// the timers due when it began (and those armed meanwhile that are due then
+// too) in order, with whatever window is current, then ends. The first turn
+// is the one the events delivered so far belong to.
 void advance(unsigned long ms);
 // Pending timers.
 std::size_t pendingTimers();
@@ -127,7 +141,8 @@ std::size_t pendingTimers();
 // The timer that fires next (earliest due, then arming order), or null.
 const Timer* nextTimer();
 // Fires that one timer alone if it is due by `limit` (virtual ms), moving the
-// clock to its due time; false if none is. Lets a caller check each firing.
+// clock to its due time (ending the turn first if that moves it); false if
+// none is. Lets a caller check each firing.
 bool fireNext(unsigned long limit);
 
 }  // namespace fake

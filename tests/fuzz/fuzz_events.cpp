@@ -261,9 +261,12 @@ struct Forwarding {
 
 struct World {
     int main = 0;
-    std::vector<int> parents;       // live top-level windows sliders may go in
-    std::map<int, Model> sliders;   // live sliders, by window
-    std::vector<int> dead;          // windows gone, for stale ids
+    std::vector<int> parents;      // live top-level windows sliders may go in
+    std::map<int, Model> sliders;  // live sliders, by window
+    std::vector<int> dead;         // windows gone, for stale ids
+    // Sliders the program destroyed through the toolkit whose windows freeglut
+    // has not closed yet: no sliders, yet their windows get events.
+    std::set<int> ending;
     std::map<int, Tag> tags;        // stable addresses for callback data
     int dragging = 0;               // window of the slider whose knob is held
     int anchorX = 0;                // the pointer at the last button event,
@@ -641,17 +644,20 @@ void checkSlider(int id, const Model& m) {
     CHECK(s->length == (m.vertical ? w.height : w.width), "slider %d length %d", id, s->length);
     CHECK(s->steps == m.steps && (s->disabled != 0) == m.disabled && (s->wheel != 0) == m.wheel,
           "slider %d steps %d disabled %d wheel %d", id, s->steps, s->disabled, s->wheel);
-    CHECK(w.mouse == wexo::_wexoSliderMouse && w.motion == wexo::_wexoSliderMotion &&
-              w.passive == wexo::_wexoSliderPassive && w.entry == wexo::_wexoSliderEntry &&
-              w.close == wexo::_wexoSliderClosed && w.display == wexo::_wexoSliderDisplay,
-          "slider %d lacks a pointer, entry, close or display handler", id);
-    const bool forwards = forwardsKeys(m.parent);
-    CHECK((w.special != nullptr) == (m.keys || forwards), "slider %d keys %d forwarding %d: %s", id,
-          m.keys, forwards, w.special ? "a special key handler" : "none");
-    CHECK((w.specialUp != nullptr) == m.keys, "slider %d keys %d: %s", id, m.keys,
-          w.specialUp ? "a key release handler" : "no key release handler");
-    CHECK((w.keyboard != nullptr) == forwards, "slider %d forwarding %d: %s", id, forwards,
-          w.keyboard ? "an ASCII key handler" : "no ASCII key handler");
+    // A window glutDestroyWindow named this turn keeps only its close notice.
+    if (!fake::closing(id)) {
+        CHECK(w.mouse == wexo::_wexoSliderMouse && w.motion == wexo::_wexoSliderMotion &&
+                  w.passive == wexo::_wexoSliderPassive && w.entry == wexo::_wexoSliderEntry &&
+                  w.close == wexo::_wexoSliderClosed && w.display == wexo::_wexoSliderDisplay,
+              "slider %d lacks a pointer, entry, close or display handler", id);
+        const bool forwards = forwardsKeys(m.parent);
+        CHECK((w.special != nullptr) == (m.keys || forwards), "slider %d keys %d forwarding %d: %s",
+              id, m.keys, forwards, w.special ? "a special key handler" : "none");
+        CHECK((w.specialUp != nullptr) == m.keys, "slider %d keys %d: %s", id, m.keys,
+              w.specialUp ? "a key release handler" : "no key release handler");
+        CHECK((w.keyboard != nullptr) == forwards, "slider %d forwarding %d: %s", id, forwards,
+              w.keyboard ? "an ASCII key handler" : "no ASCII key handler");
+    }
     CHECK(s->place >= 0.0 && s->place <= 1.0, "slider %d at place %.17g", id, s->place);
     CHECK(s->min == m.min && s->max == m.max && (s->logarithmic != 0) == m.logarithmic,
           "slider %d in [%.9g, %.9g] logarithmic %d, want [%.9g, %.9g] %d", id,
@@ -725,6 +731,13 @@ void checkEveryStep() {
           world.sliders.size());
     for (const int id : world.dead)
         CHECK(wexoIsSlider(id) == 0, "wexoIsSlider(%d) is 1 for a window gone", id);
+    // A destroyed slider's record waits just as long as its window.
+    std::size_t ending = 0;
+    for (const Slider* s = wexo::endingList; s != nullptr; s = s->next, ++ending)
+        CHECK(world.ending.count(s->window) != 0 && fake::exists(s->window),
+              "a record kept for %d, which is not on its way out", s->window);
+    CHECK(ending == world.ending.size(), "%zu records on their way out for %zu windows", ending,
+          world.ending.size());
     for (const int id : {0, -1, INT_MIN, INT_MAX, fake::state().nextWindow})
         CHECK(wexoIsSlider(id) == 0, "wexoIsSlider(%d) is 1 for no window", id);
     for (const auto& [id, m] : world.sliders) checkSlider(id, m);
@@ -858,15 +871,16 @@ void endInteraction(int id) {
 }
 
 // Disabling or destroying through the toolkit ends a drag, a repeat and the
-// edits on the slider, the pointer's first.
-void endEverything(int id) {
+// edits on the slider, the pointer's first. A destroyed slider is no slider
+// to its done callbacks.
+void endEverything(int id, bool destroyed = false) {
     endInteraction(id);
     if (world.pointer.slider == id) {
-        wantEnd(world.pointer, world.key.slider == id ? 1 : 0);
+        wantEnd(world.pointer, destroyed ? -1 : world.key.slider == id ? 1 : 0);
         world.pointer = Edit{};
     }
     if (world.key.slider == id) {
-        wantEnd(world.key, 0);
+        wantEnd(world.key, destroyed ? -1 : 0);
         endKeyEdit();
     }
 }
@@ -920,11 +934,16 @@ int pickId(Bytes& in) {
     return ids.empty() ? 0 : ids[(k >> 3) % ids.size()];
 }
 
-// A live window for a delivery.
-int pickWindow(Bytes& in) {
+// A live window for a delivery; the windows of destroyed sliders still get
+// events until freeglut closes them.
+int pickWindow(std::uint8_t k);
+int pickWindow(Bytes& in) { return pickWindow(in.u8()); }
+
+int pickWindow(std::uint8_t k) {
     std::vector<int> windows = world.parents;
     for (const int id : sliderIds()) windows.push_back(id);
-    return windows[in.u8() % windows.size()];
+    for (const int id : world.ending) windows.push_back(id);
+    return windows[k % windows.size()];
 }
 
 // `uninitialised`: as a program would before glutInit.
@@ -1663,37 +1682,90 @@ void forget(int window) {
     world.dead.push_back(window);
 }
 
-void destroySlider(Bytes& in) {
-    const int id = pickId(in);
+// wexoDestroySlider forgets the slider at once and leaves its window, and
+// those of the sliders in it, to a later turn.
+void destroySlider(int id) {
     trace("wexoDestroySlider(%d)", id);
     const int before = fake::state().current;
     const bool live = isSlider(id);
-    if (live) endEverything(id);
+    const int parent = live ? world.sliders.at(id).parent : 0;
+    if (live) endEverything(id, true);
     const std::set<int> allowed = liveSliders();
     const int result = wexoDestroySlider(id);
     CHECK(result == (live ? 0 : -1), "wexoDestroySlider(%d) gave %d", id, result);
     checkReports("wexoDestroySlider");
-    // Its children go with it.
-    if (live) forget(id);
-    checkKept(before, "wexoDestroySlider");
+    CHECK(wexoIsSlider(id) == 0, "wexoIsSlider(%d) is 1 after it was destroyed", id);
+    if (live) {
+        CHECK(fake::exists(id), "wexoDestroySlider(%d) took its window in the same turn", id);
+        world.sliders.erase(id);
+        world.dead.push_back(id);
+        world.ending.insert(id);
+        if (world.pointerWindow == id) world.pointerWindow = 0;
+    }
+    if (live && before == id) {
+        checkCurrent(parent, "wexoDestroySlider of the current slider");
+    } else {
+        checkKept(before, "wexoDestroySlider");
+    }
+    for (const fake::Call& call : fake::state().calls)
+        CHECK(call.name != "glutDestroyWindow", "wexoDestroySlider(%d) named a window at once", id);
     checkTouched(allowed, "wexoDestroySlider");
-    CHECK(!fake::exists(id) || !live, "wexoDestroySlider(%d) left its window", id);
 }
 
-// The program destroys a slider's window, or a parent, itself; freeglut tells
-// the toolkit of each window going.
+void destroySlider(Bytes& in) { destroySlider(pickId(in)); }
+
+bool closingOrWithin(int window) {
+    for (int w = window; w != 0 && fake::exists(w); w = fake::window(w).parent)
+        if (fake::closing(w)) return true;
+    return false;
+}
+
+// Whatever freeglut closed at the end of a turn, the model forgets.
+void forgetClosed() {
+    std::vector<int> gone;
+    for (const auto& entry : world.sliders)
+        if (!fake::exists(entry.first)) gone.push_back(entry.first);
+    for (const int id : world.parents)
+        if (!fake::exists(id)) gone.push_back(id);
+    for (const int id : gone)
+        if (isSlider(id) ||
+            std::find(world.parents.begin(), world.parents.end(), id) != world.parents.end())
+            forget(id);
+    for (auto it = world.ending.begin(); it != world.ending.end();)
+        it = fake::exists(*it) ? std::next(it) : world.ending.erase(it);
+}
+
+void advance(unsigned long ms);
+
+// The program destroys a slider's window, or a parent, itself, and in the
+// same turn may destroy sliders through the toolkit, any of them inside it;
+// then the turn ends. freeglut tells the toolkit of each window going.
 void destroyWindow(Bytes& in) {
-    const int id = pickWindow(in);
-    // The demo's window stays, for the scene's steps.
-    if (id == world.main) return;
+    // The low six bits pick the window, the top two how many sliders follow.
+    const std::uint8_t k = in.u8();
+    const int id = pickWindow(static_cast<std::uint8_t>(k & 0x3f));
+    // The demo's window stays, for the scene's steps; a window already named
+    // this turn, or inside one, would be the program's own double free.
+    if (id == world.main || closingOrWithin(id)) return;
     trace("glutDestroyWindow(%d)", id);
     const int before = fake::state().current;
     const std::set<int> allowed = liveSliders();
     glutDestroyWindow(id);
-    forget(id);
     checkNoReports("glutDestroyWindow");
-    checkKept(before, "glutDestroyWindow");
+    // freeglut leaves no window current if the one named was.
+    checkKept(before == id ? 0 : before, "glutDestroyWindow");
+    if (before == id) checkCurrent(0, "glutDestroyWindow of the current window");
     checkTouched(allowed, "glutDestroyWindow");
+    // Until the turn ends its sliders are sliders still.
+    for (int n = k >> 6; n > 0; n--) {
+        checkEveryStep();
+        reports.clear();
+        wants.clear();
+        fake::clearCalls();
+        destroySlider(pickId(in));
+    }
+    checkEveryStep();
+    advance(0);
 }
 
 // ---- user steps -------------------------------------------------------------
@@ -2143,6 +2215,37 @@ void keyReleaseFiring(const fake::Timer& next, unsigned long end) {
     checkTouched({}, "a key's release");
 }
 
+// The end of a turn: the windows named in it go, and with them the sliders in
+// them; the toolkit reports nothing.
+void turnEnds() {
+    trace("  the turn ends: %zu windows named", fake::state().closing.size());
+    const int current = fake::state().current;
+    fake::endTurn();
+    forgetClosed();
+    checkNoReports("the end of a turn");
+    if (fake::exists(current)) checkCurrent(current, "the end of a turn");
+    checkEveryStep();
+}
+
+// The toolkit names the windows of the sliders it was asked to destroy, each
+// in a later turn than the call, and nothing else.
+void destroyFiring(unsigned long end) {
+    const auto before = valuesNow();
+    const int current = fake::state().current;
+    trace("  the toolkit's destroy firing");
+    fake::fireNext(end);
+    checkNoReports("the toolkit's destroy firing");
+    checkValuesKept(before, "the toolkit's destroy firing");
+    for (const fake::Call& call : fake::state().calls) {
+        if (call.name != "glutDestroyWindow") continue;
+        const int id = static_cast<int>(call.args[0]);
+        CHECK(world.ending.count(id) != 0,
+              "the toolkit destroyed window %d, not one it was asked to", id);
+    }
+    if (!fake::closing(current)) checkCurrent(current, "the toolkit's destroy firing");
+    checkTouched({}, "the toolkit's destroy firing");
+}
+
 // Fires due timers one at a time and checks each against the repeat rules:
 // only the chain of the latest button event pages, a page a firing.
 void advance(unsigned long ms) {
@@ -2153,6 +2256,16 @@ void advance(unsigned long ms) {
         if (next == nullptr || next->due > end) break;
         reports.clear();
         fake::clearCalls();
+        // A later firing is a later turn: the windows named in this one go first.
+        if (next->due > fake::state().now && !fake::state().closing.empty()) {
+            turnEnds();
+            continue;
+        }
+        if (next->handler == wexo::_wexoDestroyTimer) {
+            destroyFiring(end);
+            checkEveryStep();
+            continue;
+        }
         if (next->handler != wexo::_wexoSliderTimer) {
             keyReleaseFiring(*next, end);
             checkEveryStep();
@@ -2204,8 +2317,10 @@ void advance(unsigned long ms) {
         }
         checkEveryStep();
     }
-    if (fake::nextTimer() == nullptr || fake::nextTimer()->due > end)
+    if (fake::nextTimer() == nullptr || fake::nextTimer()->due > end) {
+        if (!fake::state().closing.empty()) turnEnds();
         fake::advance(end - fake::state().now);
+    }
 }
 
 // A slider's frame: the trough's face in its colour (a grey when disabled),
@@ -2349,6 +2464,13 @@ void resetAll() {
         s = next;
     }
     wexo::sliderList = nullptr;
+    for (Slider* s = wexo::endingList; s != nullptr;) {
+        Slider* next = s->next;
+        std::free(s);
+        s = next;
+    }
+    wexo::endingList = nullptr;
+    wexo::endingArmed = false;
     for (wexo::Forward* f = wexo::forwardList; f != nullptr;) {
         wexo::Forward* next = f->next;
         std::free(f);

@@ -148,8 +148,10 @@ def destroy(which):
     return bytes([DESTROY]) + which
 
 
-def glut_destroy(window):
-    return bytes([GLUT_DESTROY, window])
+def glut_destroy(window, then=()):
+    """glutDestroyWindow, then in the same turn wexoDestroySlider on each of
+    `then` (at most 3): their count in the window byte's top two bits."""
+    return bytes([GLUT_DESTROY, window | (len(then) << 6)]) + b"".join(then)
 
 
 def keys(which, on=True):
@@ -467,6 +469,16 @@ SEEDS = {
     mouse(2, 0, DOWN, at_end(False)) + glut_destroy(1) + advance(600) + reshape(0, 500, 500) +
     destroy(ident("dead", 1)) + destroy(ident("next")) + destroy(ident("any", 0)) +
     set_value(ident("dead"), 0.5),
+    # Destroying in any order within one turn: a parent by GLUT and then its
+    # sliders, one inside another, through the toolkit; a slider through the
+    # toolkit and then the slider inside it, and another's parent, by GLUT.
+    "destroy-orders": parent(300, 200) + create(False, 0x01, 10, 10, 200, 20, 0.5) +
+    create(True, 0x01, 250, 10, 20, 150, 0.5) + create(False, 0x82, 5, 5, 80, 20, 0.5) +
+    glut_destroy(1, then=[ident("slider", 1), ident("slider", 3)]) + advance(10) +
+    parent(200, 200) + create(False, 0x01, 0, 0, 150, 60, 0.5) +
+    create(False, 0x81, 5, 5, 80, 20, 0.5) + destroy(ident("slider", 1)) + glut_destroy(3) +
+    advance(10) + create(False, 0x01, 0, 0, 150, 20, 0.5) + destroy(ident("slider", 1)) +
+    glut_destroy(1) + advance(10) + display(0),
     # The keyboard, with and without steps, on a disabled slider and one
     # that never asked for it.
     "keys": keys(ident("slider")) + callback(ident("slider"), done=True) +

@@ -21,6 +21,8 @@ protected:
         fake::reset();
         // Records are never freed by design; each test starts a new registry.
         wexo::sliderList = nullptr;
+        wexo::endingList = nullptr;
+        wexo::endingArmed = false;
         // One pointer's state, shared by all sliders.
         wexo::interaction = {};
         // Window ids start again with each test; so does every parent's forwarding.
@@ -31,6 +33,8 @@ protected:
     }
 
     void TearDown() override {
+        // A window named twice in a turn is freed twice at its end.
+        fake::endTurn();
         EXPECT_TRUE(fake::state().errors.empty())
             << "refused by a real X server: " << fake::state().errors.front();
     }

@@ -231,6 +231,8 @@ TEST_P(KnobBox, GrabsAndLightsOnEveryPixelOfTheBoxAndNowhereElse) {
         release(s, k + offset);
         fake::advance(1000);
         wexoDestroySlider(s);
+        // Its window goes in the next turn.
+        fake::advance(1);
     }
 }
 
@@ -589,6 +591,7 @@ TEST_P(Sideways, WithTheWheelOffTheyAreButtons) {
             release(s, direction > 0 ? 579 : 0, button);
             fake::advance(1000);
             wexoDestroySlider(s);
+            fake::advance(1);
             fake::clearCalls();
         }
     }

@@ -431,6 +431,7 @@ TEST_F(Label, IsSliderIsOneForLiveSlidersAlone) {
     const int closed = horizontal(100, 20);
     wexoDestroySlider(gone);
     glutDestroyWindow(closed);
+    fake::endTurn();
     const int other = glutCreateWindow("other");
     const struct {
         int id;

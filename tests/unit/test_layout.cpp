@@ -212,6 +212,7 @@ TEST_F(Layout, ADestroyedSliderWindowIsForgotten) {
     const int gone = wexoHorizontalSlider(parent, 10, 0, -10, 20, 0.5f, ignore);
     const int kept = wexoHorizontalSlider(parent, 10, 30, -10, 20, 0.5f, ignore);
     glutDestroyWindow(gone);
+    fake::endTurn();
     EXPECT_EQ(record(gone), nullptr);
     EXPECT_EQ(wexoSliderValue(gone), -1.0f);
     fake::clearCalls();
@@ -223,6 +224,7 @@ TEST_F(Layout, ADestroyedSliderWindowIsForgotten) {
     const int other = makeParent(200, 200);
     const int child = wexoVerticalSlider(other, 0, 0, 20, -1, 0.5f, ignore);
     glutDestroyWindow(other);
+    fake::endTurn();
     EXPECT_EQ(record(child), nullptr);
     EXPECT_EQ(wexoDestroySlider(child), -1);
     EXPECT_EQ(wexo::sliderList, record(kept));

@@ -187,12 +187,17 @@ TEST_F(Program, DestroyRemovesTheWindowAndTheRecordOnce) {
     const int other = wexoHorizontalSlider(parent, 0, 30, kLength, 20, 0.5f, plain);
     glutSetWindow(parent);
     ASSERT_EQ(wexoDestroySlider(id), 0);
-    EXPECT_FALSE(fake::exists(id));
+    // Forgotten at once; freeglut is told in a later turn.
     EXPECT_EQ(record(id), nullptr);
+    EXPECT_EQ(wexoIsSlider(id), 0);
     EXPECT_EQ(fake::state().current, parent);
     EXPECT_EQ(wexoDestroySlider(id), -1);
     EXPECT_EQ(wexo::sliderList, record(other));
     EXPECT_EQ(wexo::sliderList->next, nullptr);
+    fake::advance(1);
+    EXPECT_FALSE(fake::exists(id));
+    EXPECT_TRUE(fake::exists(other));
+    EXPECT_EQ(fake::calls("glutDestroyWindow").size(), 1u);
 }
 
 TEST_F(Program, DestroyDuringADragEndsIt) {
@@ -210,6 +215,8 @@ TEST_F(Program, DestroyWithARepeatPendingLeavesTheFiringNothingToDo) {
     press(id, 500);
     ASSERT_EQ(fake::pendingTimers(), 1u);
     wexoDestroySlider(id);
+    fake::advance(1);
+    ASSERT_FALSE(fake::exists(id));
     fake::clearCalls();
     fake::advance(1000);
     for (const fake::Call& c : fake::state().calls) ADD_FAILURE() << c.name;
@@ -224,8 +231,11 @@ TEST_F(Program, ACallbackMayDestroyItsOwnSlider) {
     wexoSetSliderCallback(id, destroyOwn, nullptr);
     press(id, 500);
     EXPECT_EQ(record(id), nullptr);
-    EXPECT_EQ(fake::pendingTimers(), 0u);
     EXPECT_EQ(fake::state().current, parent);
+    // No repeat armed: only the window's own end is to come.
+    fake::advance(1);
+    EXPECT_FALSE(fake::exists(id));
+    EXPECT_EQ(fake::pendingTimers(), 0u);
 
     const int held = wexoHorizontalSlider(parent, 0, 0, kLength, 20, 0.5f, plain);
     wexoSetSliderKeys(held, 1);
@@ -234,10 +244,11 @@ TEST_F(Program, ACallbackMayDestroyItsOwnSlider) {
     EXPECT_EQ(record(held), nullptr);
 }
 
-TEST_F(Program, DestroyingTheCurrentSliderLeavesNoWindowCurrent) {
+// Its window lasts into a later turn, but is no window of the program's.
+TEST_F(Program, DestroyingTheCurrentSliderLeavesItsParentCurrent) {
     glutSetWindow(id);
     wexoDestroySlider(id);
-    EXPECT_EQ(fake::state().current, 0);
+    EXPECT_EQ(fake::state().current, parent);
 }
 
 // ---- every function: bad ids and the current window --------------------------
@@ -295,7 +306,7 @@ TEST_F(Program, EveryFunctionLeavesTheCallersWindowCurrent) {
             const int target = std::string(c.name) == "wexoReshapeWindow" ? parent : id;
             EXPECT_EQ(c.run(target), 0) << c.name;
             EXPECT_EQ(fake::state().current, caller) << c.name << " from " << caller;
-            if (!fake::exists(id))
+            if (wexoIsSlider(id) == 0)
                 id = wexoHorizontalSlider(parent, 0, 0, kLength, 20, 0.5f, plain);
         }
     }

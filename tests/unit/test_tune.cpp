@@ -282,7 +282,7 @@ TEST_F(Tune, DisablingOrDestroyingEndsTheEditWithADone) {
     wexoDestroySlider(other);
     ASSERT_EQ(fake::calls("done").size(), 1u);
     EXPECT_EQ(fake::calls("done")[0].args[0], other);
-    EXPECT_EQ(fake::state().current, 0);  // the destroyed window was current
+    EXPECT_EQ(fake::state().current, parent);  // the destroyed window was current
 }
 
 // The program moving the value while the user holds the knob is no edit of
