@@ -50,6 +50,8 @@ void installHandlers(const Slider* slider) {
     glutMotionFunc(_wexoSliderMotion);
     glutPassiveMotionFunc(_wexoSliderPassive);
     glutEntryFunc(_wexoSliderEntry);
+    glutReshapeFunc(_wexoSliderReshape);
+    glutWindowStatusFunc(_wexoSliderStatus);
     // Keys go on to the parent from the start if it asked for them.
     if (_wexoForwardsKeys(slider->parent)) _wexoInstallKeyHandlers(slider);
     // A window destroyed by the client, alone or with its parent, takes its
@@ -92,6 +94,9 @@ int createSlider(int vertical, int parent, int x, int y, int width, int height, 
     slider->windowY = placement.y;
     slider->windowWidth = placement.width;
     slider->windowHeight = placement.height;
+    // GL's buffers take the window's first size.
+    slider->drawnWidth = placement.width;
+    slider->drawnHeight = placement.height;
     slider->parentWidth = placement.parentWidth;
     slider->parentHeight = placement.parentHeight;
     slider->length = vertical ? placement.height : placement.width;

@@ -179,7 +179,7 @@ void _wexoDrawBox(int raised, int highlighted, int x, int y, int w, int h) {
 }
 
 void _wexoSliderDisplay() {
-    const Slider* slider = _wexoCurrentSlider();
+    Slider* slider = _wexoCurrentSlider();
     if (slider == nullptr) return;
     const double lit = highlightOf(slider->highlighted);
     const int thickness = thicknessOf(slider);
@@ -208,6 +208,28 @@ void _wexoSliderDisplay() {
     drawText(slider);
     greyed = false;
     glutSwapBuffers();
+    // The first frame in a new size comes out in the old one; the next one,
+    // after the swap, is drawn at the size the X server has.
+    if (slider->drawnWidth != slider->windowWidth || slider->drawnHeight != slider->windowHeight) {
+        slider->drawnWidth = slider->windowWidth;
+        slider->drawnHeight = slider->windowHeight;
+        glutPostRedisplay();
+    }
+}
+
+// The size GLUT reports may be an older one than the layout last asked for:
+// the projection keeps to the size the slider is drawn for.
+void _wexoSliderReshape(int, int) {
+    const Slider* slider = _wexoCurrentSlider();
+    if (slider == nullptr) return;
+    _wexoSetPixelProjection(slider->windowWidth, slider->windowHeight);
+    glutPostRedisplay();
+}
+
+// freeglut drops the redraws asked for while the window is fully covered.
+void _wexoSliderStatus(int state) {
+    if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED) return;
+    if (_wexoCurrentSlider() != nullptr) glutPostRedisplay();
 }
 
 }  // namespace wexo

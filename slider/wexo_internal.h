@@ -38,6 +38,10 @@ struct Slider {
     int windowY;
     int windowWidth;
     int windowHeight;
+    // The window's size at its last frame: Mesa's software GL draws the first
+    // frame after a resize at the size of the frame before.
+    int drawnWidth;
+    int drawnHeight;
     int length;  // extent of the window along the axis
     // The parent's size at the last layout, -1 while unknown.
     int parentWidth;
@@ -172,6 +176,10 @@ void _wexoSetDefaults(Slider* slider);
 
 // Drawing.
 void _wexoSliderDisplay();
+// freeglut's notices that the slider's window got its real size from the X
+// server, and that it was shown, covered or uncovered: each draws it anew.
+void _wexoSliderReshape(int width, int height);
+void _wexoSliderStatus(int state);
 // The grey a disabled slider shows for a colour.
 float _wexoGrey(float r, float g, float b);
 void _wexoDrawBox(int raised, int highlighted, int x, int y, int w, int h);

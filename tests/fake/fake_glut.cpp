@@ -176,6 +176,11 @@ void deliverKeyboard(int id, unsigned char key, int x, int y, int modifiers) {
     deliverInput(id, modifiers, &Window::keyboard, key, x, y);
 }
 
+void deliverWindowStatus(int id, int state) {
+    theState.current = id;
+    if (auto* handler = window(id).status) handler(state);
+}
+
 void deliverEntry(int id, int state) {
     theState.current = id;
     if (auto* handler = window(id).entry) handler(state);
@@ -440,6 +445,11 @@ void glutSpecialUpFunc(void (*handler)(int, int, int)) {
 void glutKeyboardFunc(void (*handler)(unsigned char, int, int)) {
     record("glutKeyboardFunc");
     if (auto* w = fake::currentWindow()) w->keyboard = handler;
+}
+
+void glutWindowStatusFunc(void (*handler)(int)) {
+    record("glutWindowStatusFunc");
+    if (auto* w = fake::currentWindow()) w->status = handler;
 }
 
 void glutEntryFunc(void (*handler)(int)) {

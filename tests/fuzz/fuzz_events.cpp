@@ -648,8 +648,9 @@ void checkSlider(int id, const Model& m) {
     if (!fake::closing(id)) {
         CHECK(w.mouse == wexo::_wexoSliderMouse && w.motion == wexo::_wexoSliderMotion &&
                   w.passive == wexo::_wexoSliderPassive && w.entry == wexo::_wexoSliderEntry &&
-                  w.close == wexo::_wexoSliderClosed && w.display == wexo::_wexoSliderDisplay,
-              "slider %d lacks a pointer, entry, close or display handler", id);
+                  w.close == wexo::_wexoSliderClosed && w.display == wexo::_wexoSliderDisplay &&
+                  w.reshape == wexo::_wexoSliderReshape && w.status == wexo::_wexoSliderStatus,
+              "slider %d lacks a pointer, entry, close, display, reshape or status handler", id);
         const bool forwards = forwardsKeys(m.parent);
         CHECK((w.special != nullptr) == (m.keys || forwards), "slider %d keys %d forwarding %d: %s",
               id, m.keys, forwards, w.special ? "a special key handler" : "none");

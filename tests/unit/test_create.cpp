@@ -61,23 +61,12 @@ TEST_F(Creation, InstallsItsHandlersAndStateOnTheChildInOrder) {
     const int parent = makeParent(600, 620);
     fake::clearCalls();
     const int id = wexoHorizontalSlider(parent, 10, 0, 100, 20, 0.5f, ignore);
-    const std::vector<std::string> expected = {"glutGet",
-                                               "glutGetWindow",
-                                               "glutCreateSubWindow",
-                                               "glutDisplayFunc",
-                                               "glutMouseFunc",
-                                               "glutMotionFunc",
-                                               "glutPassiveMotionFunc",
-                                               "glutEntryFunc",
-                                               "glutCloseFunc",
-                                               "glDisable",
-                                               "glDisable",
-                                               "glViewport",
-                                               "glMatrixMode",
-                                               "glLoadIdentity",
-                                               "gluOrtho2D",
-                                               "glMatrixMode",
-                                               "glLoadIdentity"};
+    const std::vector<std::string> expected = {
+        "glutGet",         "glutGetWindow",        "glutCreateSubWindow",   "glutDisplayFunc",
+        "glutMouseFunc",   "glutMotionFunc",       "glutPassiveMotionFunc", "glutEntryFunc",
+        "glutReshapeFunc", "glutWindowStatusFunc", "glutCloseFunc",         "glDisable",
+        "glDisable",       "glViewport",           "glMatrixMode",          "glLoadIdentity",
+        "gluOrtho2D",      "glMatrixMode",         "glLoadIdentity"};
     EXPECT_EQ(fake::callNames(), expected);
     EXPECT_EQ(fake::state().calls[0].args[0], GLUT_INIT_STATE);
     for (const fake::Call& c : fake::state().calls) {
@@ -97,7 +86,8 @@ TEST_F(Creation, InstallsItsHandlersAndStateOnTheChildInOrder) {
     EXPECT_NE(child.motion, nullptr);
     EXPECT_NE(child.passive, nullptr);
     EXPECT_NE(child.close, nullptr);
-    EXPECT_EQ(child.reshape, nullptr);
+    EXPECT_NE(child.reshape, nullptr);
+    EXPECT_NE(child.status, nullptr);
     EXPECT_EQ(child.special, nullptr);
     // Creation neither redraws nor reports.
     EXPECT_TRUE(fake::calls("glutPostRedisplay").empty());

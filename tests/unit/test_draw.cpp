@@ -74,7 +74,8 @@ std::vector<Op> opsOf(const std::vector<fake::Call>& calls) {
             ops.push_back(Op{"clear", current, {}});
         } else if (c.name == "glutSwapBuffers") {
             ops.push_back(Op{"swap", current, {}});
-        } else if (c.name != "glutGetWindow" && c.name != "glutSetWindow" && c.name != "glutGet") {
+        } else if (c.name != "glutGetWindow" && c.name != "glutSetWindow" && c.name != "glutGet" &&
+                   c.name != "glutPostRedisplay") {
             ADD_FAILURE() << "unexpected call " << c.name;
         }
     }

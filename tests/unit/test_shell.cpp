@@ -47,6 +47,8 @@ TEST_F(Shell, StartsUpInOrder) {
                                                "glutMotionFunc",
                                                "glutPassiveMotionFunc",
                                                "glutEntryFunc",
+                                               "glutReshapeFunc",
+                                               "glutWindowStatusFunc",
                                                "glutCloseFunc",
                                                "glDisable",
                                                "glDisable",

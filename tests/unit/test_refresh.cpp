@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+// A slider draws what is true whenever its window is shown again or gets its
+// real size: freeglut drops the redraws asked for while a window is fully
+// covered, and Mesa's software GL draws the first frame after a resize at
+// the size of the frame before.
+#include <GL/glut.h>
+
+#include <string>
+#include <vector>
+
+#include "support.h"
+
+namespace {
+
+class Refresh : public ToolkitTest {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        parent = makeParent(600, 480);
+        id = wexoHorizontalSlider(parent, 10, 250, 200, 20, 0.3f, nullptr);
+        glutSetWindow(parent);
+        fake::clearCalls();
+        fake::clearRedisplays();
+    }
+
+    // Draws the slider as GLUT would; the redraws it asks for meanwhile.
+    int frame() {
+        fake::clearRedisplays();
+        fake::deliverDisplay(id);
+        return fake::window(id).redisplays;
+    }
+
+    int parent = 0;
+    int id = 0;
+};
+
+TEST_F(Refresh, TheFirstFrameInANewSizeIsFollowedByOneMore) {
+    // As created: the buffers have the window's size.
+    EXPECT_EQ(frame(), 0);
+    struct {
+        int width;
+        int height;
+        int more;  // redraws the first frame then asks for
+    } const steps[] = {{550, 20, 1}, {550, 20, 0}, {150, 20, 1}, {150, 30, 1}, {150, 30, 0}};
+    for (const auto& step : steps) {
+        wexoPlaceSlider(id, 20, 10, step.width, step.height);
+        EXPECT_EQ(frame(), step.more) << step.width << "x" << step.height;
+        EXPECT_EQ(frame(), 0) << "the frame after it, " << step.width << "x" << step.height;
+    }
+}
+
+TEST_F(Refresh, ShownOrUncoveredItIsDrawnAnew) {
+    struct {
+        int state;
+        int redraws;
+    } const cases[] = {{GLUT_FULLY_RETAINED, 1},
+                       {GLUT_PARTIALLY_RETAINED, 1},
+                       {GLUT_FULLY_COVERED, 0},
+                       {GLUT_HIDDEN, 0}};
+    for (const auto& c : cases) {
+        fake::clearRedisplays();
+        fake::clearCalls();
+        fake::deliverWindowStatus(id, c.state);
+        EXPECT_EQ(fake::window(id).redisplays, c.redraws) << c.state;
+        // Nothing but the request: no value, no report, no drawing yet.
+        for (const fake::Call& call : fake::state().calls)
+            EXPECT_TRUE(call.name == "glutGetWindow" || call.name == "glutPostRedisplay")
+                << call.name;
+    }
+}
+
+// freeglut tells the size the X server gave, which may be an older one than
+// the layout last asked for: the frame keeps to the slider's own.
+TEST_F(Refresh, ItsRealSizeRedrawsItInTheSizeItIsLaidOutFor) {
+    wexoPlaceSlider(id, 20, 10, 550, 20);
+    fake::clearCalls();
+    fake::clearRedisplays();
+    fake::deliverReshape(id, 150, 20);
+    EXPECT_EQ(fake::window(id).redisplays, 1);
+    ASSERT_EQ(fake::calls("glViewport").size(), 1u);
+    EXPECT_EQ(fake::calls("glViewport")[0].args, (std::vector<double>{0, 0, 550, 20}));
+    EXPECT_EQ(fake::calls("gluOrtho2D")[0].args, (std::vector<double>{0, 550, 0, 20}));
+    EXPECT_EQ(fake::calls("glViewport")[0].window, id);
+    EXPECT_EQ(record(id)->length, 550);
+}
+
+// Until freeglut closes it, the window of a destroyed slider still gets these
+// notices; they do nothing and print nothing.
+TEST_F(Refresh, TheWindowOfADestroyedSliderStaysQuiet) {
+    wexoDestroySlider(id);
+    fake::clearCalls();
+    const std::string out = stdoutOf([&] {
+        fake::deliverWindowStatus(id, GLUT_FULLY_RETAINED);
+        fake::deliverReshape(id, 300, 20);
+        fake::deliverDisplay(id);
+    });
+    EXPECT_EQ(out, "");
+    for (const fake::Call& call : fake::state().calls)
+        EXPECT_EQ(call.name, "glutGetWindow") << call.name;
+}
+
+}  // namespace
