@@ -13,7 +13,9 @@
  * Placement is in parent pixels, top-down. A negative x (or y) counts back
  * from the parent's right (or bottom) edge, -1 putting the slider against it;
  * a negative width (or height) makes the slider reach to that many pixels
- * short of the parent's right (or bottom) edge.
+ * short of the parent's right (or bottom) edge. A negative x with a negative
+ * width (or y with height) names no place: x then counts back by the width as
+ * given, which puts the slider beyond the far edge; give one of them positive.
  *
  * A slider is named by its child window's identifier, which creation returns.
  * The current window is kept as GLUT keeps it: creation leaves the new
@@ -24,7 +26,8 @@
  * travel, and one shorter ignores the user and keeps its value. A press on
  * the knob changes nothing; a drag moves the value from its own place by the
  * pointer's travel over the knob's travel, so a drag away and back ends where
- * it began. Holding Shift at the press on the knob makes that drag move the
+ * it began (a resize during the drag restarts it from where the knob
+ * stands). Holding Shift at the press on the knob makes that drag move the
  * knob by a tenth of the pointer's travel, for fine work.
  *
  * Each slider is a child window with its own GL context (freeglut on X11
@@ -48,8 +51,10 @@ typedef void (*WexoCallback)(float value);
 typedef void (*WexoSliderCallback)(int slider, float value, void* data);
 
 /* Both return the slider's child window identifier, or 0 if the parent is no
- * window, glutInit has not run or memory ran out (then nothing is kept). The
- * value is in [0, 1], as the slider has no range yet. */
+ * window, glutInit has not run or memory ran out (then nothing is kept; for a
+ * parent that is no window and a placement from the far edges, freeglut first
+ * prints its own warning). The value is in [0, 1], as the slider has no range
+ * yet; a NaN becomes 0. */
 int wexoHorizontalSlider(int parent, int x, int y, int width, int height, float value,
                          WexoCallback callback);
 int wexoVerticalSlider(int parent, int x, int y, int width, int height, float value,
@@ -87,10 +92,11 @@ int wexoSetSliderKeys(int slider, int enabled);
  * 1 000 000. */
 int wexoSetSliderSteps(int slider, int steps);
 /* Called once when an edit by the user ends with a value other than the one it
- * started from: at the release of a press, drag or auto-repeat, 30 ms after a
- * held key is released (or the pointer leaves the slider), after each wheel
- * notch, and when disabling or destroying ends an edit; like the callback,
- * with the parent window current. NULL removes it. 0; -1 for an id that is no
+ * started from: at the next button event after a press, drag or auto-repeat
+ * (its release, or another button's press), 30 ms after a held key is
+ * released (or the pointer leaves the slider), after each wheel notch, and
+ * when disabling or destroying ends an edit; like the callback, with the
+ * parent window current. NULL removes it. 0; -1 for an id that is no
  * slider. */
 int wexoSetSliderDoneCallback(int slider, WexoSliderCallback done, void* data);
 /* 0 disables the slider: drawn in greys, it ignores the mouse, keys and wheel
@@ -98,8 +104,8 @@ int wexoSetSliderDoneCallback(int slider, WexoSliderCallback done, void* data);
  * Nonzero enables it again. 0; -1 for an id that is no slider. */
 int wexoSetSliderEnabled(int slider, int enabled);
 /* Nonzero: each wheel notch over the slider moves it one page, up towards max
- * and down towards min, and is an edit of its own; a sideways scroll (buttons 5
- * and 6) pages a horizontal slider left and right, and a vertical one not at
+ * and down towards min, and is an edit of its own; a sideways scroll (GLUT's buttons
+ * 5 and 6, X's 6 and 7) pages a horizontal slider left and right, and a vertical one not at
  * all. 0 (the default): the wheel buttons act as any other button. 0; -1 for
  * an id that is no slider. */
 int wexoSetSliderWheel(int slider, int enabled);

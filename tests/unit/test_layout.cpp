@@ -132,6 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{-10, 0, 100, 20, 491, 0, 100, 20},  // 9 pixels short of it
                       PlaceCase{10, 0, -10, 20, 10, 0, 580, 20},    // 10 short of the right edge
                       PlaceCase{-10, 0, -10, 20, 601, 0, 600, 20},  // both negative
+                      // Both pairs negative: as big as the parent, beyond its corner.
+                      PlaceCase{-1, -1, -1, -1, 601, 401, 600, 400},
                       PlaceCase{0, -1, 100, 20, 0, 380, 100, 20},   // bottom edge on the parent's
                       PlaceCase{0, 10, 100, -10, 0, 10, 100, 380},  // 10 short of the bottom
                       PlaceCase{0, -10, 100, -10, 0, 401, 100, 400}));
