@@ -5,7 +5,7 @@
 function(wexo_c_client name)
   add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES C_STANDARD 99 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF)
-  target_compile_options(${name} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Werror)
+  target_compile_options(${name} PRIVATE ${TARSEL_WARNINGS})
   target_link_libraries(${name} PRIVATE wexo::wexo)
 endfunction()
 

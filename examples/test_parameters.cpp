@@ -51,7 +51,12 @@ std::string printed(float v) {
     return text;
 }
 
-std::string change_line(Parameter p, float v) { return kSettings[p].name + (" " + printed(v)); }
+std::string change_line(Parameter p, float v) {
+    std::string line = kSettings[p].name;
+    line += ' ';
+    line += printed(v);
+    return line;
+}
 
 struct Figure {
     float sides = kSettings[kSides].start, turn = kSettings[kTurn].start,
