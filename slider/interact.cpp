@@ -231,8 +231,8 @@ void _wexoSliderPassive(int x, int y) {
     if (slider == nullptr) return;
     _wexoFlipY(slider, &y);
     pointerAt(slider, x, y);
-    lightFor(slider, x, y);
-    glutPostRedisplay();
+    // Over the trough or along the knob the picture stays as it is.
+    if (lightFor(slider, x, y)) glutPostRedisplay();
 }
 
 // Leaving the window takes the pointer off the knob, and the keyboard's

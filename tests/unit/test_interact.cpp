@@ -108,20 +108,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, KnobSide,
                                            SideCase{0, 0}, SideCase{22, 0}, SideCase{23, 1},
                                            SideCase{300, 1}));
 
-TEST_F(Interaction, HoverLightsTheKnobOverItsBoxAndRedrawsEveryTime) {
+TEST_F(Interaction, HoverLightsTheKnobOverItsBoxAndRedrawsOnlyWhenTheLightChanges) {
     for (bool vertical : {false, true}) {
         SCOPED_TRACE(vertical ? "vertical" : "horizontal");
         const int id = makeSlider(vertical, 580, 287);
         fake::clearRedisplays();
         // The knob's box runs from 20 pixels before it to 22 after.
-        const std::pair<int, int> path[] = {{287, 1}, {309, 1}, {310, 0}, {266, 0},
-                                            {267, 1}, {267, 1}, {500, 0}, {500, 0}};
-        int events = 0;
-        for (auto [p, lit] : path) {
+        const std::pair<int, int> path[] = {{100, 0}, {240, 0}, {287, 1}, {309, 1}, {310, 0},
+                                            {266, 0}, {267, 1}, {267, 1}, {500, 0}, {500, 0}};
+        int changes = 0;
+        int lit = 0;
+        for (auto [p, want] : path) {
             hover(id, p);
-            events++;
-            EXPECT_EQ(record(id)->highlighted, lit) << "at " << p;
-            EXPECT_EQ(fake::window(id).redisplays, events) << "at " << p;
+            if (want != lit) changes++;
+            lit = want;
+            EXPECT_EQ(record(id)->highlighted, want) << "at " << p;
+            EXPECT_EQ(fake::window(id).redisplays, changes) << "at " << p;
         }
         // Hovering neither reports nor redraws anything else.
         EXPECT_TRUE(reports().empty());
