@@ -5,9 +5,11 @@
 # MODE is one of
 #   build    dpkg-buildpackage in a scratch copy of the source, lintian on the
 #            result (any error or warning fails), then what each package holds
-#   install  (root only) apt-get install the three packages, build the C
-#            example against them with pkg-config and with find_package, run
-#            it and tarsel on a private Xvfb, purge them and look for leftovers
+#   install  (root only) apt-get install the three packages, run
+#            debian/tests against them as autopkgtest does (the examples built
+#            with pkg-config and with find_package, they and tarsel run on a
+#            private Xvfb), purge them and look for leftovers; skipped
+#            (exit 77) where any of them is installed already
 # Every process started here is ended by its PID on exit, and packages this
 # script installed are purged on any exit.
 set -euo pipefail
@@ -89,6 +91,21 @@ run_lintian() {
     fail "lintian reports errors or warnings (exit $status)"
   fi
   echo "lintian: no errors or warnings"
+}
+
+# The source package, with every tag lintian has, pedantic and experimental
+# ones included: none may show that debian/source/lintian-overrides does not
+# give a reason for.
+run_source_lintian() {
+  local dsc=$1 log=$work/lintian-source.log
+  [ -f "$dsc" ] || fail "no $dsc"
+  local status=0
+  lintian -I -E --pedantic "$dsc" >"$log" 2>"$work/lintian-source.err" || status=$?
+  if [ "$status" -ne 0 ] || grep -q '^[A-Z]: ' "$log"; then
+    cat "$log" "$work/lintian-source.err" >&2
+    fail "lintian -I -E --pedantic reports on the source package (exit $status)"
+  fi
+  echo "lintian -I -E --pedantic: nothing on the source package"
 }
 
 check_contents() {
@@ -178,17 +195,32 @@ build_debs() {
   mkdir -p "$out"
   local tree=$out/tarsel-$version
   copy_source "$tree"
-  # All cores; the tests and the benchmark stay off (debian/rules).
+  # The upstream tarball as the README makes it, beside the tree, where
+  # dpkg-source looks for it.
+  "$tree/scripts/upstream-tarball.sh" "$out" >/dev/null
+  # Source and binaries, on all cores, with the unit tests run as Debian's
+  # builds run them (debian/rules).
   local cores
   cores=$(nproc)
-  if ! (cd "$tree" && DEB_BUILD_OPTIONS="parallel=$cores nocheck" \
-    dpkg-buildpackage -us -uc -b >"$work/build.log" 2>&1); then
+  if ! (cd "$tree" && DEB_BUILD_OPTIONS="parallel=$cores" \
+    dpkg-buildpackage -us -uc >"$work/build.log" 2>&1); then
     tail -40 "$work/build.log" >&2
     fail "dpkg-buildpackage (log: $work/build.log)"
   fi
+  grep -q '^100% tests passed, 0 tests failed' "$work/build.log" ||
+    fail "dh_auto_test ran no unit tests (log: $work/build.log)"
+  # Each library linked is used.
+  if grep -q '^dpkg-shlibdeps: warning' "$work/build.log"; then
+    grep '^dpkg-shlibdeps: warning' "$work/build.log" >&2
+    fail "dpkg-shlibdeps warns"
+  fi
+  # A package build never makes warnings errors (the log shows every command).
+  grep -q -e '-Wconversion' "$work/build.log" || fail "no compiler commands in $work/build.log"
+  if grep -qE -e '-Werror( |$)' "$work/build.log"; then fail "the package build uses -Werror"; fi
   local changes=("$out"/tarsel_*.changes)
   [ -f "${changes[0]}" ] || fail "no .changes file in $out"
   run_lintian "${changes[0]}"
+  run_source_lintian "$out/tarsel_$debian_version.dsc"
   check_contents "$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
   echo "built: $(cd "$out" && echo ./*.deb)"
 }
@@ -226,35 +258,22 @@ on_exit() {
   purge_installed || true
 }
 
-# Builds and runs the C example against the installed packages, with no path
-# or prefix given: the system's own search paths must find everything.
-check_client() {
-  local how=$1 dir=$2 triplet=$3 binary=$4
-  local found
-  found=$(readelf -d "$binary" | sed -n 's/.*R\(UN\)\{0,1\}PATH.*\[\(.*\)\].*/\2/p')
-  [ -z "$found" ] || fail "$how: the client has a run path '$found'"
-  start_xvfb "$dir"
-  first_line_of "$dir" "$binary"
-  [ "$FIRST_LINE" = "reshape(400, 300)" ] || fail "$how: first line '$FIRST_LINE', want 'reshape(400, 300)'"
-  found=$(mapped_library "$APP_PID" libwexo.so)
-  [ "$(realpath "$found")" = "/usr/lib/$triplet/libwexo.so.$version" ] ||
-    fail "$how: the client mapped '$found', want /usr/lib/$triplet/libwexo.so.$version"
-  stop_started
-  echo "$how: built and ran against /usr/lib/$triplet"
-}
-
 install_debs() {
+  # The test purges what it installed: packages already here are someone's,
+  # and stay. Checking the packages installed waits for a machine without them.
+  local pkg
+  for pkg in "${packages[@]}"; do
+    if present "$pkg"; then
+      echo "SKIP: $pkg is already on this machine and the test would remove it;" \
+        "to check the packages installed, purge them first (apt-get purge ${packages[*]})"
+      exit "$skip_code"
+    fi
+  done
   if [ "$(id -u)" -ne 0 ]; then
     echo "SKIP: installing the packages into the machine needs root; run as root to check them installed"
     exit "$skip_code"
   fi
   need_tools apt-get dpkg Xvfb cc cmake pkg-config
-  local pkg
-  for pkg in "${packages[@]}"; do
-    if present "$pkg"; then
-      fail "$pkg is already on this machine; the test would remove it (apt-get purge ${packages[*]})"
-    fi
-  done
   local triplet lib debs=()
   triplet=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
   lib=/usr/lib/$triplet
@@ -309,34 +328,10 @@ install_debs() {
 
   # No prefix or search path from the caller may help.
   unset PKG_CONFIG_PATH PKG_CONFIG_LIBDIR CMAKE_PREFIX_PATH LD_LIBRARY_PATH CPATH LIBRARY_PATH
-  cp "$src/examples/three_sliders.c" "$dir/"
   [ "$(pkg-config --modversion wexo)" = "$version" ] || fail "pkg-config --modversion wexo"
   [ "$(pkg-config --variable=libdir wexo)" = "$lib" ] || fail "pkg-config: libdir is not $lib"
-  local flags
-  flags=$(pkg-config --cflags --libs wexo)
-  # shellcheck disable=SC2086
-  cc -std=c99 -Wall -Wextra -Wpedantic -Werror -o "$dir/pc-client" "$dir/three_sliders.c" $flags ||
-    fail "cc with pkg-config's flags: $flags"
-  check_client "pkg-config ($flags)" "$dir" "$triplet" "$dir/pc-client"
-
-  local cm=$dir/cmake-client
-  mkdir -p "$cm"
-  cp "$here/c-consumer/CMakeLists.txt" "$dir/three_sliders.c" "$cm/"
-  cmake -S "$cm" -B "$cm/build" >"$cm.log" 2>&1 || { cat "$cm.log" >&2; fail "cmake configure"; }
-  local found
-  found=$(sed -n 's/^wexo_DIR:PATH=//p' "$cm/build/CMakeCache.txt")
-  [ "$found" = "$lib/cmake/wexo" ] || fail "find_package(wexo) found '$found', want $lib/cmake/wexo"
-  cmake --build "$cm/build" >>"$cm.log" 2>&1 || { cat "$cm.log" >&2; fail "cmake build"; }
-  check_client "find_package(wexo CONFIG)" "$cm" "$triplet" "$cm/build/three_sliders"
-
-  start_xvfb "$dir"
-  local first='We got a "reshape(600, 620)" event'
-  first_line_of "$dir" /usr/bin/tarsel
-  [ "$FIRST_LINE" = "$first" ] || fail "/usr/bin/tarsel: first line '$FIRST_LINE', want '$first'"
-  [ "$(realpath "$(mapped_library "$APP_PID" libwexo.so)")" = "$lib/libwexo.so.$version" ] ||
-    fail "/usr/bin/tarsel mapped $(mapped_library "$APP_PID" libwexo.so)"
-  stop_started
-  echo "/usr/bin/tarsel runs against $lib/libwexo.so.$version"
+  # The examples built against the packages and tarsel run, as Debian's CI runs them.
+  bash "$here/autopkgtest.sh" "$src" "$dir/autopkgtest" || fail "debian/tests (logs: $dir/autopkgtest)"
 
   purge_installed
   echo "purged: ${installed_now[*]}"
