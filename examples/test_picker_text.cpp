@@ -110,8 +110,14 @@ std::string number(float v) {
     return text;
 }
 
+// On the frame buffer's 8-bit step that GL rounds it to. llvmpipe turns a
+// colour between two steps into a byte by one rule in a frame of a new
+// context and by another in later frames of plain 2D scenes, as the
+// reference's are: 0.45 gives 115, then 114. A busy X server can have the
+// reference draw a second frame.
 void add_colour(std::vector<std::string>& args, const Colour& c) {
-    for (float v : c) args.push_back(number(v));
+    const Rgb b = bytes_of(c);
+    for (std::uint8_t v : {b.r, b.g, b.b}) args.push_back(number(static_cast<float>(v / 255.0)));
 }
 
 void add_fill(std::vector<std::string>& args, int x0, int y0, int x1, int y1, const Colour& c) {
@@ -269,6 +275,14 @@ protected:
             EXPECT_TRUE(still) << "reference panel " << i << " not drawn";
             EXPECT_TRUE(inked_in_its_box(last, shown[i])) << "reference panel " << i;
             panels.push_back(last);
+        }
+        // Whichever frame of it is grabbed, the reference is the same.
+        x_->expose(*w);
+        EXPECT_TRUE(reference.wait_for_line("drawn", kStartTimeout)) << reference.report();
+        for (std::size_t i = 0; i < panels.size(); ++i) {
+            const bool same =
+                poll_until([&] { return x_->grab(panel_rect(i)) == panels[i]; }, kSettleTimeout);
+            EXPECT_TRUE(same) << "reference panel " << i << " changed in its next frame";
         }
         return panels;
     }

@@ -605,6 +605,11 @@ static void need_button(int button) {
         throw std::invalid_argument("pointer button " + std::to_string(button) + " not in 1..5");
 }
 
+void XSession::expose(WindowId w) {
+    XClearArea(dpy_, w, 0, 0, 0, 0, True);
+    XSync(dpy_, False);
+}
+
 void XSession::move_pointer(int x, int y) {
     if (!have_xtest_) throw std::runtime_error("XTEST extension missing");
     XTestFakeMotionEvent(dpy_, DefaultScreen(dpy_), x, y, CurrentTime);

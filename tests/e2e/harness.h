@@ -224,6 +224,10 @@ public:
 
     void resize(WindowId w, int width, int height);
 
+    // Has the server send the window an Expose of its whole area, as when
+    // something that covered it goes away: its program draws it anew.
+    void expose(WindowId w);
+
     // XTest input; all coordinates absolute on the screen.
     void move_pointer(int x, int y);
     void press(int button);    // 1..5
