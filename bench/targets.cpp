@@ -143,6 +143,20 @@ void comparison_targets(Verdicts& v, const std::vector<RoundResult>& t,
             median_of(pooled(p, &RoundResult::click_line_ms)), 0.2, 2, "ms");
 }
 
+// Hover draws only where the knob's light changes; the moves between cost
+// about what the plain program's do.
+void hover_target(Verdicts& v, const std::vector<RoundResult>& t,
+                  const std::vector<RoundResult>& p) {
+    const Pick cpu = [](const RoundResult& r) { return positive(r.hover_cpu_sched_ms); };
+    const std::string target = "hover CPU, median within twice the plain program's";
+    const auto ours = median(t, cpu), theirs = median(p, cpu);
+    if (!ours || !theirs) {
+        v.not_measured(target);
+        return;
+    }
+    v.add(target, number(*ours, 2) + " vs 2 × " + number(*theirs, 2) + " ms", *ours <= 2 * *theirs);
+}
+
 // The worst round's growth of VmRSS from `from` to `to`; nullopt if none has both.
 std::optional<long> worst_growth(const std::vector<RoundResult>& t, ProcSample RoundResult::*from,
                                  ProcSample RoundResult::*to) {
@@ -179,6 +193,7 @@ std::vector<Verdict> verdicts(const std::vector<RoundResult>& t, const std::vect
     redraw_target(v, t);
     latency_targets(v, t);
     comparison_targets(v, t, p);
+    hover_target(v, t, p);
     memory_targets(v, t);
     return v.list;
 }
