@@ -569,7 +569,9 @@ bool wantEnd(const Edit& edit, int stillEditing) {
 }
 
 // Every report as wanted, each with its slider's parent current, naming it,
-// with the value and the editing state wanted.
+// with the value and the editing state wanted. Both lists are spent, so a
+// later check in the same step, such as the end of the turn, sees only what
+// came after.
 void checkReports(const char* what) {
     CHECK(reports.size() == wants.size(), "%s: %zu reports, want %zu", what, reports.size(),
           wants.size());
@@ -599,6 +601,7 @@ void checkReports(const char* what) {
               w.slider, editing, w.editing);
     }
     wants.clear();
+    reports.clear();
 }
 
 void checkNoReports(const char* what = "a step that reports nothing") {
