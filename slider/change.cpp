@@ -91,9 +91,9 @@ void _wexoStep(Slider* slider, int direction) {
 void _wexoReport(Slider* slider, float before) {
     // With steps a change that ends where it began is none.
     if (slider->steps != 0 && slider->value == before) return;
-    glutSetWindow(slider->parent);
+    glutSetWindow(slider->host->parent);
     if (slider->sliderCallback != nullptr) {
-        slider->sliderCallback(slider->window, slider->value, slider->callbackData);
+        slider->sliderCallback(slider->id, slider->value, slider->callbackData);
     } else if (slider->callback != nullptr) {
         slider->callback(slider->value);
     }
@@ -101,8 +101,8 @@ void _wexoReport(Slider* slider, float before) {
 
 bool _wexoDone(Slider* slider, float before) {
     if (slider->value == before || slider->doneCallback == nullptr) return false;
-    glutSetWindow(slider->parent);
-    slider->doneCallback(slider->window, slider->value, slider->doneData);
+    glutSetWindow(slider->host->parent);
+    slider->doneCallback(slider->id, slider->value, slider->doneData);
     return true;
 }
 
@@ -141,7 +141,7 @@ bool _wexoEndEditsOf(Slider* slider) {
     for (Edit* edit : edits) {
         if (edit->slider == slider) _wexoEndEdit(edit);
     }
-    return _wexoSliderOfWindow(slider->window) == slider;
+    return _wexoSliderOf(slider->id) == slider;
 }
 
 bool _wexoIsEditing(const Slider* slider) {

@@ -10,22 +10,22 @@ namespace wexo {
 
 void _wexoRedraw(const Slider* slider) {
     const int current = glutGetWindow();
-    glutSetWindow(slider->window);
+    glutSetWindow(slider->host->window);
     glutPostRedisplay();
     _wexoRestoreWindow(current);
 }
 
 }  // namespace wexo
 
-extern "C" int wexoIsSlider(int id) { return wexo::_wexoSliderOfWindow(id) != nullptr ? 1 : 0; }
+extern "C" int wexoIsSlider(int id) { return wexo::_wexoSliderOf(id) != nullptr ? 1 : 0; }
 
 extern "C" float wexoSliderValue(int id) {
-    const wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    const wexo::Slider* slider = wexo::_wexoSliderOf(id);
     return slider == nullptr ? -1.0f : slider->value;
 }
 
 extern "C" int wexoSetSliderValue(int id, float value) {
-    wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr || std::isnan(value)) return -1;
     wexo::_wexoMoveToValue(slider, value);
     wexo::_wexoMovedByProgram(slider);
@@ -34,13 +34,13 @@ extern "C" int wexoSetSliderValue(int id, float value) {
 }
 
 extern "C" int wexoSliderEditing(int id) {
-    const wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    const wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr) return -1;
     return wexo::_wexoIsEditing(slider) ? 1 : 0;
 }
 
 extern "C" int wexoSetSliderCallback(int id, WexoSliderCallback callback, void* data) {
-    wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr) return -1;
     slider->callback = nullptr;
     slider->sliderCallback = callback;
@@ -49,7 +49,7 @@ extern "C" int wexoSetSliderCallback(int id, WexoSliderCallback callback, void* 
 }
 
 extern "C" int wexoSetSliderDoneCallback(int id, WexoSliderCallback done, void* data) {
-    wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr) return -1;
     slider->doneCallback = done;
     slider->doneData = data;

@@ -12,100 +12,102 @@
 namespace wexo {
 namespace {
 
-struct Placement {
-    int x;
-    int y;
-    int width;
-    int height;
+struct Initial {
+    Rect placed;
     int parentWidth;  // -1 where the parent was not asked
     int parentHeight;
 };
 
-bool anyNegative(int x, int y, int width, int height) {
-    return x < 0 || y < 0 || width < 0 || height < 0;
+bool anyNegative(Placement given) {
+    return given.x < 0 || given.y < 0 || given.width < 0 || given.height < 0;
 }
 
 // Resolved against the parent now: freeglut cannot place a child by its
 // parent's far edges before the parent's first reshape, and would pass a
 // negative size to X, which wraps it.
-Placement initialPlacement(int parent, int x, int y, int width, int height) {
+Initial initialPlacement(int parent, Placement given) {
     int parentWidth = -1;
     int parentHeight = -1;
-    if (anyNegative(x, y, width, height)) {
+    if (anyNegative(given)) {
         glutSetWindow(parent);
         parentWidth = glutGet(GLUT_WINDOW_WIDTH);
         parentHeight = glutGet(GLUT_WINDOW_HEIGHT);
     }
-    return Placement{_wexoResolvePosition(x, width, parentWidth),
-                     _wexoResolvePosition(y, height, parentHeight),
-                     _wexoResolveSize(width, x, parentWidth),
-                     _wexoResolveSize(height, y, parentHeight),
-                     parentWidth,
-                     parentHeight};
+    return Initial{_wexoResolve(given, parentWidth, parentHeight), parentWidth, parentHeight};
 }
 
-void installHandlers(const Slider* slider) {
-    glutDisplayFunc(_wexoSliderDisplay);
-    glutMouseFunc(_wexoSliderMouse);
-    glutMotionFunc(_wexoSliderMotion);
-    glutPassiveMotionFunc(_wexoSliderPassive);
-    glutEntryFunc(_wexoSliderEntry);
-    glutReshapeFunc(_wexoSliderReshape);
-    glutWindowStatusFunc(_wexoSliderStatus);
+void installHandlers(const Host* host) {
+    glutDisplayFunc(_wexoHostDisplay);
+    glutMouseFunc(_wexoHostMouse);
+    glutMotionFunc(_wexoHostMotion);
+    glutPassiveMotionFunc(_wexoHostPassive);
+    glutEntryFunc(_wexoHostEntry);
+    glutReshapeFunc(_wexoHostReshape);
+    glutWindowStatusFunc(_wexoHostStatus);
     // Keys go on to the parent from the start if it asked for them.
-    if (_wexoForwardsKeys(slider->parent)) _wexoInstallKeyHandlers(slider);
+    if (_wexoForwardsKeys(host->parent)) _wexoInstallKeyHandlers(host);
     // A window destroyed by the client, alone or with its parent, takes its
     // record with it.
-    glutCloseFunc(_wexoSliderClosed);
+    glutCloseFunc(_wexoHostClosed);
 }
 
-int createSlider(int vertical, int parent, int x, int y, int width, int height, float value,
-                 WexoCallback callback) {
+// The host's child window, current, with its handlers; false, keeping
+// nothing, where GLUT made none.
+bool openHost(Host* host, int parent, Placement given) {
+    const int current = glutGetWindow();
+    const Initial initial = initialPlacement(parent, given);
+    const Rect& placed = initial.placed;
+    // freeglut answers 0 for a parent it does not know.
+    host->window = glutCreateSubWindow(parent, placed.x, placed.y, placed.width, placed.height);
+    if (host->window == 0) {
+        _wexoRestoreWindow(current);
+        return false;
+    }
+    host->next = hostList;
+    hostList = host;
+    host->parent = parent;
+    host->given = given;
+    host->placed = placed;
+    // GL's buffers take the window's first size.
+    host->drawnWidth = placed.width;
+    host->drawnHeight = placed.height;
+    host->parentWidth = initial.parentWidth;
+    host->parentHeight = initial.parentHeight;
+    return true;
+}
+
+int createSlider(int vertical, int parent, Placement given, float value, WexoCallback callback) {
     // freeglut would end the process.
     if (!_wexoGlutReady()) return 0;
     auto* slider = static_cast<Slider*>(allocateRecord(1, sizeof(Slider)));
+    auto* host = slider == nullptr ? nullptr : static_cast<Host*>(allocateRecord(1, sizeof(Host)));
     // 0 is never a window identifier.
-    if (slider == nullptr) return 0;
-    const int current = glutGetWindow();
-    const Placement placement = initialPlacement(parent, x, y, width, height);
-    // freeglut answers 0 for a parent it does not know.
-    slider->window =
-        glutCreateSubWindow(parent, placement.x, placement.y, placement.width, placement.height);
-    if (slider->window == 0) {
+    if (host == nullptr || !openHost(host, parent, given)) {
+        std::free(host);
         std::free(slider);
-        _wexoRestoreWindow(current);
         return 0;
     }
     slider->next = sliderList;
     sliderList = slider;
+    slider->host = host;
+    slider->id = host->window;
     slider->vertical = vertical;
-    slider->parent = parent;
-    slider->x = x;
-    slider->y = y;
-    slider->width = width;
-    slider->height = height;
+    slider->given = given;
     slider->callback = callback;
     slider->highlighted = 0;
-    installHandlers(slider);
+    installHandlers(host);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
 
-    slider->windowX = placement.x;
-    slider->windowY = placement.y;
-    slider->windowWidth = placement.width;
-    slider->windowHeight = placement.height;
-    // GL's buffers take the window's first size.
-    slider->drawnWidth = placement.width;
-    slider->drawnHeight = placement.height;
-    slider->parentWidth = placement.parentWidth;
-    slider->parentHeight = placement.parentHeight;
-    slider->length = vertical ? placement.height : placement.width;
+    // It fills its window.
+    slider->rect = Rect{0, 0, host->placed.width, host->placed.height};
+    slider->length = vertical ? slider->rect.height : slider->rect.width;
     _wexoSetDefaults(slider);
     _wexoMoveToValue(slider, std::isnan(value) ? 0.0f : value);
     // Drawn right from its first frame, also when created after the parent's
     // first reshape.
-    _wexoSetPixelProjection(placement.width, placement.height);
-    return slider->window;
+    _wexoSetPixelProjection(host->placed.width, host->placed.height);
+    return slider->id;
 }
 
 }  // namespace
@@ -113,10 +115,10 @@ int createSlider(int vertical, int parent, int x, int y, int width, int height, 
 
 extern "C" int wexoHorizontalSlider(int parent, int x, int y, int width, int height, float value,
                                     WexoCallback callback) {
-    return wexo::createSlider(0, parent, x, y, width, height, value, callback);
+    return wexo::createSlider(0, parent, wexo::Placement{x, y, width, height}, value, callback);
 }
 
 extern "C" int wexoVerticalSlider(int parent, int x, int y, int width, int height, float value,
                                   WexoCallback callback) {
-    return wexo::createSlider(1, parent, x, y, width, height, value, callback);
+    return wexo::createSlider(1, parent, wexo::Placement{x, y, width, height}, value, callback);
 }

@@ -8,6 +8,7 @@
 // and nothing tells the toolkit so until freeglut closes them; so the
 // toolkit's own glutDestroyWindow waits for a turn that began after the
 // program's call, and is left out for a window freeglut closed meanwhile.
+// No record is freed inside a call: a caller up the stack may still hold it.
 #include <cstdlib>
 
 #include <GL/glut.h>
@@ -16,13 +17,14 @@
 
 namespace wexo {
 
-Slider* endingList = nullptr;
+Host* endingList = nullptr;
+Slider* goneList = nullptr;
 bool endingArmed = false;
 
 namespace {
 
-Slider** linkOf(int window) {
-    for (Slider** link = &endingList; *link != nullptr; link = &(*link)->next) {
+Host** linkOf(int window) {
+    for (Host** link = &endingList; *link != nullptr; link = &(*link)->next) {
         if ((*link)->window == window) return link;
     }
     return nullptr;
@@ -31,11 +33,11 @@ Slider** linkOf(int window) {
 // The newest window waiting for freeglut in this stage: a child is always
 // newer than its parent, so children are named first and none after an
 // ancestor.
-Slider* newestIn(EndStage stage) {
-    Slider* newest = nullptr;
-    for (Slider* slider = endingList; slider != nullptr; slider = slider->next) {
-        if (slider->ending == stage && (newest == nullptr || slider->window > newest->window))
-            newest = slider;
+Host* newestIn(EndStage stage) {
+    Host* newest = nullptr;
+    for (Host* host = endingList; host != nullptr; host = host->next) {
+        if (host->ending == stage && (newest == nullptr || host->window > newest->window))
+            newest = host;
     }
     return newest;
 }
@@ -46,12 +48,38 @@ void armService(unsigned ms) {
     glutTimerFunc(ms, _wexoDestroyTimer, 0);
 }
 
-// The record waits with its window.
-void endLater(Slider* slider) {
-    slider->ending = EndStage::kAsked;
-    slider->next = endingList;
-    endingList = slider;
+// The slider's record outlasts the call.
+void freeLater(Slider* slider) {
+    _wexoUnlinkSlider(slider);
+    slider->next = goneList;
+    goneList = slider;
     armService(0);
+}
+
+// The host waits with its window.
+void endLater(Host* host) {
+    _wexoUnlinkHost(host);
+    host->ending = EndStage::kAsked;
+    host->next = endingList;
+    endingList = host;
+    armService(0);
+}
+
+// The host and every slider drawn in it, at once: freeglut closes the window.
+void forgetHost(Host* host) {
+    while (Slider* slider = _wexoSliderOfHost(host)) {
+        _wexoUnlinkSlider(slider);
+        std::free(slider);
+    }
+    _wexoUnlinkHost(host);
+    std::free(host);
+}
+
+void freeGone() {
+    while (Slider* slider = goneList) {
+        goneList = slider->next;
+        std::free(slider);
+    }
 }
 
 }  // namespace
@@ -62,14 +90,15 @@ void endLater(Slider* slider) {
 // freeglut in a turn that began after the program's call.
 void _wexoDestroyTimer(int) {
     endingArmed = false;
-    while (Slider* slider = newestIn(EndStage::kSeen)) {
-        slider->ending = EndStage::kHanded;
-        glutDestroyWindow(slider->window);
+    freeGone();
+    while (Host* host = newestIn(EndStage::kSeen)) {
+        host->ending = EndStage::kHanded;
+        glutDestroyWindow(host->window);
     }
     bool waiting = false;
-    for (Slider* slider = endingList; slider != nullptr; slider = slider->next) {
-        if (slider->ending != EndStage::kAsked) continue;
-        slider->ending = EndStage::kSeen;
+    for (Host* host = endingList; host != nullptr; host = host->next) {
+        if (host->ending != EndStage::kAsked) continue;
+        host->ending = EndStage::kSeen;
         waiting = true;
     }
     if (waiting) armService(1);
@@ -78,35 +107,36 @@ void _wexoDestroyTimer(int) {
 bool _wexoIsEnding(int window) { return linkOf(window) != nullptr; }
 
 // freeglut makes the closing window current for this notice.
-void _wexoSliderClosed() {
+void _wexoHostClosed() {
     const int window = glutGetWindow();
-    if (Slider** link = linkOf(window)) {
-        Slider* slider = *link;
-        *link = slider->next;
-        std::free(slider);
+    if (Host** link = linkOf(window)) {
+        Host* host = *link;
+        *link = host->next;
+        std::free(host);
         return;
     }
-    Slider* slider = _wexoSliderOfWindow(window);
-    if (slider == nullptr) return;
-    _wexoUnlinkSlider(slider);
-    std::free(slider);
+    Host* host = _wexoHostOf(window);
+    if (host == nullptr) return;
+    forgetHost(host);
 }
 
 }  // namespace wexo
 
 extern "C" int wexoDestroySlider(int id) {
-    wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr) return -1;
     const wexo::SavedWindow saved = wexo::_wexoSaveWindow();
-    // Forgotten first: to the done callbacks that follow, too, it is no slider.
+    wexo::Host* host = slider->host;
+    // Forgotten first, with its window: to the done callbacks that follow,
+    // too, it is no slider.
     wexo::_wexoTakeOut(slider);
+    wexo::endLater(host);
     // An edit in progress ends here with its done notice.
     wexo::_wexoEndInteraction(slider);
-    wexo::_wexoUnlinkSlider(slider);
-    wexo::endLater(slider);
+    wexo::freeLater(slider);
     // Its window is no window of the program's any more: its parent takes its place.
-    if (saved.window == id) {
-        glutSetWindow(slider->parent);
+    if (saved.window == host->window) {
+        glutSetWindow(host->parent);
     } else {
         wexo::_wexoRestoreSaved(saved);
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Drawing a slider: trough, knob and grips.
 //
-// Coordinates are the slider window's own pixels, bottom-up, as the layout
-// pass projects them. Shades are kept in single precision and offset in
+// Coordinates are the slider's own pixels, bottom-up, as the layout pass or
+// the host's frame projects them. Shades are kept in single precision and offset in
 // double before they reach GL.
 #include <GL/glut.h>
 
@@ -83,13 +83,13 @@ void strip(int x0, int y0, int x1, int y1, int x2, int y2) {
 }
 
 // Across the axis: a slider's thickness is the height of a horizontal one and
-// the width of a vertical one. A negative field takes the size the window was
-// given, so the drawing fills the window the projection was set up for; GLUT
-// may go on reporting the old size until the server has applied a resize.
+// the width of a vertical one. A negative field takes the size the slider was
+// given, so the drawing fills the rectangle the projection was set up for;
+// GLUT may go on reporting the old size until the server has applied a resize.
 int thicknessOf(const Slider* slider) {
-    const int field = slider->vertical ? slider->width : slider->height;
+    const int field = slider->vertical ? slider->given.width : slider->given.height;
     if (field >= 0) return field;
-    return slider->vertical ? slider->windowWidth : slider->windowHeight;
+    return slider->vertical ? slider->rect.width : slider->rect.height;
 }
 
 // Three lines across the axis at p, p+3 and p+6, from the grip inset on one
@@ -151,8 +151,8 @@ void drawText(const Slider* slider) {
     char text[kTextSize];
     const int printed = _wexoFormatValue(slider, text, kTextSize);
     if (printed <= 0) return;
-    const int width = slider->windowWidth;
-    const int height = slider->windowHeight;
+    const int width = slider->rect.width;
+    const int height = slider->rect.height;
     if (kGlyphWidth * static_cast<long long>(printed) > width - kTextMargin ||
         height < kTextMinHeight)
         return;
@@ -178,9 +178,7 @@ void _wexoDrawBox(int raised, int highlighted, int x, int y, int w, int h) {
     drawBox(raised, highlighted, x, y, w, h, kSunkenFace);
 }
 
-void _wexoSliderDisplay() {
-    Slider* slider = _wexoCurrentSlider();
-    if (slider == nullptr) return;
+void _wexoDrawSlider(const Slider* slider) {
     const double lit = highlightOf(slider->highlighted);
     const int thickness = thicknessOf(slider);
     const int knob = slider->knob;
@@ -207,29 +205,35 @@ void _wexoSliderDisplay() {
     gripBatch(slider, thickness, knob - 3);
     drawText(slider);
     greyed = false;
+}
+
+void _wexoHostDisplay() {
+    Host* host = _wexoCurrentHost();
+    if (host == nullptr) return;
+    _wexoDrawSlider(_wexoSliderOfHost(host));
     glutSwapBuffers();
     // The first frame in a new size comes out in the old one; the next one,
     // after the swap, is drawn at the size the X server has.
-    if (slider->drawnWidth != slider->windowWidth || slider->drawnHeight != slider->windowHeight) {
-        slider->drawnWidth = slider->windowWidth;
-        slider->drawnHeight = slider->windowHeight;
+    if (host->drawnWidth != host->placed.width || host->drawnHeight != host->placed.height) {
+        host->drawnWidth = host->placed.width;
+        host->drawnHeight = host->placed.height;
         glutPostRedisplay();
     }
 }
 
 // The size GLUT reports may be an older one than the layout last asked for:
-// the projection keeps to the size the slider is drawn for.
-void _wexoSliderReshape(int, int) {
-    const Slider* slider = _wexoCurrentSlider();
-    if (slider == nullptr) return;
-    _wexoSetPixelProjection(slider->windowWidth, slider->windowHeight);
+// the projection keeps to the size the host is drawn for.
+void _wexoHostReshape(int, int) {
+    const Host* host = _wexoCurrentHost();
+    if (host == nullptr) return;
+    _wexoSetPixelProjection(host->placed.width, host->placed.height);
     glutPostRedisplay();
 }
 
 // freeglut drops the redraws asked for while the window is fully covered.
-void _wexoSliderStatus(int state) {
+void _wexoHostStatus(int state) {
     if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED) return;
-    if (_wexoCurrentSlider() != nullptr) glutPostRedisplay();
+    if (_wexoCurrentHost() != nullptr) glutPostRedisplay();
 }
 
 }  // namespace wexo

@@ -44,31 +44,29 @@ bool isWindow(int id) {
 
 // The parent current and the pointer in its pixels.
 // Saturated, as pointer coordinates far outside may not fit.
-void toParent(const Slider* slider, int* x, int* y) {
+void toParent(const Host* host, int* x, int* y) {
     *x = static_cast<int>(
-        std::clamp<long long>(static_cast<long long>(*x) + slider->windowX, INT_MIN, INT_MAX));
+        std::clamp<long long>(static_cast<long long>(*x) + host->placed.x, INT_MIN, INT_MAX));
     *y = static_cast<int>(
-        std::clamp<long long>(static_cast<long long>(*y) + slider->windowY, INT_MIN, INT_MAX));
-    glutSetWindow(slider->parent);
+        std::clamp<long long>(static_cast<long long>(*y) + host->placed.y, INT_MIN, INT_MAX));
+    glutSetWindow(host->parent);
 }
 
 }  // namespace
 
 bool _wexoForwardsKeys(int parent) { return forwardOf(parent) != nullptr; }
 
-void _wexoForwardSpecial(const Slider* slider, int key, int x, int y) {
-    const Forward* forward = forwardOf(slider->parent);
+void _wexoForwardSpecial(const Host* host, int key, int x, int y) {
+    const Forward* forward = forwardOf(host->parent);
     if (forward == nullptr || forward->special == nullptr) return;
-    toParent(slider, &x, &y);
+    toParent(host, &x, &y);
     forward->special(key, x, y);
 }
 
-void _wexoSliderKeyboard(unsigned char key, int x, int y) {
-    const Slider* slider = _wexoCurrentSlider();
-    if (slider == nullptr) return;
-    const Forward* forward = forwardOf(slider->parent);
+void _wexoForwardKeyboard(const Host* host, unsigned char key, int x, int y) {
+    const Forward* forward = forwardOf(host->parent);
     if (forward == nullptr || forward->keyboard == nullptr) return;
-    toParent(slider, &x, &y);
+    toParent(host, &x, &y);
     forward->keyboard(key, x, y);
 }
 
@@ -92,10 +90,10 @@ extern "C" int wexoForwardKeys(int parent, void (*keyboard)(unsigned char key, i
         *forward = wexo::Forward{parent, keyboard, special, wexo::forwardList};
         wexo::forwardList = forward;
     }
-    for (const wexo::Slider* slider = wexo::sliderList; slider != nullptr; slider = slider->next) {
-        if (slider->parent != parent) continue;
-        glutSetWindow(slider->window);
-        wexo::_wexoInstallKeyHandlers(slider);
+    for (const wexo::Host* host = wexo::hostList; host != nullptr; host = host->next) {
+        if (host->parent != parent) continue;
+        glutSetWindow(host->window);
+        wexo::_wexoInstallKeyHandlers(host);
     }
     wexo::_wexoRestoreWindow(current);
     return 0;

@@ -115,8 +115,8 @@ bool lightFor(Slider* slider, int x, int y) {
     return true;
 }
 
-void pointerAt(const Slider* slider, int x, int y) {
-    interaction.pointerWindow = slider->window;
+void pointerAt(Slider* slider, int x, int y) {
+    interaction.pointerSlider = slider;
     interaction.pointerX = x;
     interaction.pointerY = y;
 }
@@ -126,10 +126,10 @@ unsigned newChain() { return ++interaction.repeatChain; }
 
 }  // namespace
 
-// Against the height the window was given, which may differ from the one
+// Against the height the slider was given, which may differ from the one
 // asked for (never below 1, never beyond what X takes).
 void _wexoFlipY(const Slider* slider, int* y) {
-    *y = saturate(static_cast<long long>(slider->windowHeight) - *y);
+    *y = saturate(static_cast<long long>(slider->rect.height) - *y);
 }
 
 int _wexoKnobSide(const Slider* slider, int x, int y) {
@@ -139,9 +139,7 @@ int _wexoKnobSide(const Slider* slider, int x, int y) {
     return p < knob ? -1 : 1;
 }
 
-void _wexoSliderMouse(int button, int state, int x, int y) {
-    Slider* slider = _wexoCurrentSlider();
-    if (slider == nullptr) return;
+void _wexoSliderMouse(Slider* slider, int button, int state, int x, int y) {
     _wexoFlipY(slider, &y);
     pointerAt(slider, x, y);
     if (slider->wheel && (isWheel(button) || isSideways(button))) {
@@ -162,13 +160,13 @@ void _wexoSliderMouse(int button, int state, int x, int y) {
     interaction.dragSlider = nullptr;
     interaction.repeatDirection = 0;
     const unsigned chain = newChain();
-    const int window = slider->window;
+    const int id = slider->id;
     if (_wexoEndEdit(&interaction.pointerEdit)) {
         // The done callback ran with the parent current, and may have
         // destroyed the slider.
-        slider = _wexoSliderOfWindow(window);
+        slider = _wexoSliderOf(id);
         if (slider == nullptr) return;
-        glutSetWindow(window);
+        glutSetWindow(slider->host->window);
     }
     if (lightFor(slider, x, y) && (state != GLUT_DOWN || !usable(slider))) glutPostRedisplay();
     if (state != GLUT_DOWN || !usable(slider)) return;
@@ -181,7 +179,7 @@ void _wexoSliderMouse(int button, int state, int x, int y) {
     } else {
         _wexoPage(slider, side);
         _wexoRelight(slider);
-        interaction.repeatWindow = window;
+        interaction.repeatSlider = id;
     }
     glutPostRedisplay();
     _wexoReport(slider, before);
@@ -195,7 +193,7 @@ void _wexoSliderTimer(int value) {
     // Only the newest chain pages; a later button event started another.
     if (static_cast<unsigned>(value) != interaction.repeatChain || interaction.repeatDirection == 0)
         return;
-    Slider* slider = _wexoSliderOfWindow(interaction.repeatWindow);
+    Slider* slider = _wexoSliderOf(interaction.repeatSlider);
     // A layout may have taken the travel away meanwhile.
     if (slider == nullptr || !_wexoHasTravel(slider)) return;
     // At either end there is nothing left to page.
@@ -203,16 +201,15 @@ void _wexoSliderTimer(int value) {
     const float before = slider->value;
     _wexoPage(slider, interaction.repeatDirection);
     _wexoRelight(slider);
-    glutSetWindow(slider->window);
+    glutSetWindow(slider->host->window);
     glutPostRedisplay();
     _wexoReport(slider, before);
     if (static_cast<unsigned>(value) == interaction.repeatChain)
         glutTimerFunc(kRepeatMs, _wexoSliderTimer, value);
 }
 
-void _wexoSliderMotion(int x, int y) {
-    Slider* slider = interaction.dragSlider;
-    if (slider == nullptr || !_wexoHasTravel(slider)) return;
+void _wexoSliderMotion(Slider* slider, int x, int y) {
+    if (!_wexoHasTravel(slider)) return;
     _wexoFlipY(slider, &y);
     const int p = alongAxis(slider, x, y);
     const float before = slider->value;
@@ -220,27 +217,23 @@ void _wexoSliderMotion(int x, int y) {
         interaction.fineDrag ? followFinely(slider, p) : followPointer(slider, p);
     _wexoDragTo(slider, interaction.dragKnob);
     // GLUT made current whichever window it delivered the motion to.
-    glutSetWindow(slider->window);
+    glutSetWindow(slider->host->window);
     glutPostRedisplay();
     // Reported even when the knob stayed put, unless it has steps.
     _wexoReport(slider, before);
 }
 
-void _wexoSliderPassive(int x, int y) {
-    Slider* slider = _wexoCurrentSlider();
-    if (slider == nullptr) return;
+void _wexoSliderPassive(Slider* slider, int x, int y) {
     _wexoFlipY(slider, &y);
     pointerAt(slider, x, y);
     // Over the trough or along the knob the picture stays as it is.
     if (lightFor(slider, x, y)) glutPostRedisplay();
 }
 
-// Leaving the window takes the pointer off the knob, and the keyboard's
-// events, a held key's release among them, to another window.
-void _wexoSliderEntry(int state) {
-    Slider* slider = _wexoCurrentSlider();
-    if (slider == nullptr || state != GLUT_LEFT) return;
-    if (interaction.pointerWindow == slider->window) interaction.pointerWindow = 0;
+// Leaving the slider takes the pointer off the knob, and the keyboard's
+// events, a held key's release among them, to another window or slider.
+void _wexoSliderLeft(Slider* slider) {
+    if (interaction.pointerSlider == slider) interaction.pointerSlider = nullptr;
     if (slider->highlighted) {
         slider->highlighted = 0;
         glutPostRedisplay();
@@ -250,7 +243,7 @@ void _wexoSliderEntry(int state) {
 
 // A knob held by a drag keeps its light until the button is let go.
 void _wexoRelight(Slider* slider) {
-    if (interaction.pointerWindow == slider->window && interaction.dragSlider != slider)
+    if (interaction.pointerSlider == slider && interaction.dragSlider != slider)
         lightFor(slider, interaction.pointerX, interaction.pointerY);
 }
 
@@ -268,10 +261,10 @@ void _wexoRestartDrag(Slider* slider) {
 
 void _wexoLetGo(const Slider* slider) {
     if (interaction.dragSlider == slider) interaction.dragSlider = nullptr;
-    if (interaction.repeatWindow == slider->window) {
+    if (interaction.repeatSlider == slider->id) {
         // A pending firing for it then finds a newer chain and does nothing.
         interaction.repeatDirection = 0;
-        interaction.repeatWindow = 0;
+        interaction.repeatSlider = 0;
         ++interaction.repeatChain;
     }
 }

@@ -46,11 +46,11 @@ bool holdKey(Slider* slider, int key) {
         ++interaction.keyChain;
         return true;
     }
-    const int window = slider->window;
+    const int id = slider->id;
     if (_wexoEndEdit(&interaction.keyEdit)) {
-        slider = _wexoSliderOfWindow(window);
+        slider = _wexoSliderOf(id);
         if (slider == nullptr) return false;
-        glutSetWindow(window);
+        glutSetWindow(slider->host->window);
     }
     _wexoBeginEdit(&interaction.keyEdit, slider);
     interaction.heldKey = key;
@@ -64,19 +64,18 @@ void keyReleased(int chain) {
 
 }  // namespace
 
-// GLUT gives keys to the window under the pointer, so this is the slider's.
-void _wexoSliderSpecial(int key, int x, int y) {
-    Slider* slider = _wexoCurrentSlider();
-    if (slider == nullptr) return;
+// GLUT gives keys to the window under the pointer, so this is the slider
+// under it.
+void _wexoSliderSpecial(Slider* slider, int key, int x, int y) {
     const Move move = usedMove(slider, key);
     if (move == nullptr) {
-        _wexoForwardSpecial(slider, key, x, y);
+        _wexoForwardSpecial(slider->host, key, x + slider->rect.x, y + slider->rect.y);
         return;
     }
     if (slider->disabled || !_wexoHasTravel(slider)) return;
-    const int window = slider->window;
+    const int id = slider->id;
     if (!holdKey(slider, key)) return;
-    slider = _wexoSliderOfWindow(window);
+    slider = _wexoSliderOf(id);
     const float before = slider->value;
     move(slider);
     _wexoRestartDrag(slider);
@@ -85,35 +84,37 @@ void _wexoSliderSpecial(int key, int x, int y) {
     _wexoReport(slider, before);
 }
 
-void _wexoSliderSpecialUp(int key, int, int) {
-    const Slider* slider = _wexoCurrentSlider();
-    if (slider == nullptr || interaction.keyEdit.slider != slider || interaction.heldKey != key)
-        return;
+void _wexoSliderSpecialUp(Slider* slider, int key) {
+    if (interaction.keyEdit.slider != slider || interaction.heldKey != key) return;
     glutTimerFunc(kKeyReleaseMs, keyReleased, static_cast<int>(interaction.keyChain));
 }
 
-void _wexoInstallKeyHandlers(const Slider* slider) {
-    const bool forwarding = _wexoForwardsKeys(slider->parent);
-    glutKeyboardFunc(forwarding ? _wexoSliderKeyboard : nullptr);
-    glutSpecialFunc(slider->keys || forwarding ? _wexoSliderSpecial : nullptr);
-    glutSpecialUpFunc(slider->keys ? _wexoSliderSpecialUp : nullptr);
+void _wexoInstallKeyHandlers(const Host* host) {
+    const bool forwarding = _wexoForwardsKeys(host->parent);
+    bool keys = false;
+    for (const Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
+        if (slider->host == host && slider->keys) keys = true;
+    }
+    glutKeyboardFunc(forwarding ? _wexoHostKeyboard : nullptr);
+    glutSpecialFunc(keys || forwarding ? _wexoHostSpecial : nullptr);
+    glutSpecialUpFunc(keys ? _wexoHostSpecialUp : nullptr);
 }
 
 }  // namespace wexo
 
 extern "C" int wexoSetSliderKeys(int id, int enabled) {
-    wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr) return -1;
     const wexo::SavedWindow saved = wexo::_wexoSaveWindow();
     slider->keys = enabled ? 1 : 0;
     // A key held now is let go: nothing would hear its release.
     if (!slider->keys && wexo::interaction.keyEdit.slider == slider) {
         wexo::_wexoEndEdit(&wexo::interaction.keyEdit);
-        slider = wexo::_wexoSliderOfWindow(id);
+        slider = wexo::_wexoSliderOf(id);
     }
     if (slider != nullptr) {
-        glutSetWindow(slider->window);
-        wexo::_wexoInstallKeyHandlers(slider);
+        glutSetWindow(slider->host->window);
+        wexo::_wexoInstallKeyHandlers(slider->host);
     }
     wexo::_wexoRestoreSaved(saved);
     return 0;

@@ -86,7 +86,7 @@ void _wexoSetDefaults(Slider* slider) {
 }  // namespace wexo
 
 extern "C" int wexoSetSliderFormat(int id, const char* format) {
-    wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr) return -1;
     if (format == nullptr) {
         slider->format[0] = '\0';
@@ -100,7 +100,7 @@ extern "C" int wexoSetSliderFormat(int id, const char* format) {
 }
 
 extern "C" int wexoSetSliderColour(int id, float r, float g, float b) {
-    wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr || std::isnan(r) || std::isnan(g) || std::isnan(b)) return -1;
     slider->colour[0] = wexo::component(r);
     slider->colour[1] = wexo::component(g);

@@ -27,4 +27,11 @@ int _wexoResolveSize(int size, int position, int parentSize) {
     return static_cast<int>(std::clamp(resolved, kMinSize, kMaxSize));
 }
 
+Rect _wexoResolve(Placement given, int width, int height) {
+    return Rect{_wexoResolvePosition(given.x, given.width, width),
+                _wexoResolvePosition(given.y, given.height, height),
+                _wexoResolveSize(given.width, given.x, width),
+                _wexoResolveSize(given.height, given.y, height)};
+}
+
 }  // namespace wexo

@@ -19,7 +19,7 @@ void remap(Slider* slider) {
 }  // namespace wexo
 
 extern "C" int wexoSetSliderRange(int id, float min, float max) {
-    wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr || !std::isfinite(min) || !std::isfinite(max) || !(min < max)) return -1;
     if (slider->logarithmic && !(min > 0.0f)) return -1;
     // An end of -0 would print as such.
@@ -34,7 +34,7 @@ extern "C" int wexoSetSliderRange(int id, float min, float max) {
 }
 
 extern "C" int wexoSetSliderLogarithmic(int id, int enabled) {
-    wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr) return -1;
     if (enabled && !(slider->min > 0.0f)) return -1;
     if ((enabled ? 1 : 0) == slider->logarithmic) return 0;

@@ -15,6 +15,7 @@
 namespace wexo {
 
 Slider* sliderList = nullptr;
+Host* hostList = nullptr;
 
 void* (*allocateRecord)(std::size_t, std::size_t) = std::calloc;
 
@@ -26,11 +27,34 @@ constexpr int kSpan = kLow + kHighMargin;
 // knob -> value -> knob is exact and layout cannot wear the knob down.
 constexpr double kRoundTrip = 1.0 / 64.0;
 
-Slider* _wexoSliderOfWindow(int window) {
+Slider* _wexoSliderOf(int id) {
     for (Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
-        if (slider->window == window) return slider;
+        if (slider->id == id) return slider;
     }
     return nullptr;
+}
+
+Host* _wexoHostOf(int window) {
+    for (Host* host = hostList; host != nullptr; host = host->next) {
+        if (host->window == window) return host;
+    }
+    return nullptr;
+}
+
+Slider* _wexoSliderOfHost(const Host* host) {
+    for (Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
+        if (slider->host == host) return slider;
+    }
+    return nullptr;
+}
+
+void _wexoUnlinkHost(Host* host) {
+    for (Host** link = &hostList; *link != nullptr; link = &(*link)->next) {
+        if (*link == host) {
+            *link = host->next;
+            return;
+        }
+    }
 }
 
 void _wexoTakeOut(Slider* slider) {
@@ -45,7 +69,7 @@ void _wexoTakeOut(Slider* slider) {
 void _wexoUnlinkSlider(Slider* slider) {
     _wexoTakeOut(slider);
     _wexoLetGo(slider);
-    if (interaction.pointerWindow == slider->window) interaction.pointerWindow = 0;
+    if (interaction.pointerSlider == slider) interaction.pointerSlider = nullptr;
     // Gone without a word: nobody is left to tell.
     for (Edit* edit : {&interaction.pointerEdit, &interaction.keyEdit, &interaction.notchEdit}) {
         if (edit->slider == slider) edit->slider = nullptr;
@@ -58,23 +82,23 @@ void _wexoRestoreWindow(int window) {
 
 SavedWindow _wexoSaveWindow() {
     const int window = glutGetWindow();
-    return SavedWindow{window, _wexoSliderOfWindow(window) != nullptr};
+    return SavedWindow{window, _wexoHostOf(window) != nullptr};
 }
 
 void _wexoRestoreSaved(SavedWindow saved) {
-    if (saved.slider && _wexoSliderOfWindow(saved.window) == nullptr) return;
+    if (saved.host && _wexoHostOf(saved.window) == nullptr) return;
     _wexoRestoreWindow(saved.window);
 }
 
 bool _wexoGlutReady() { return glutGet(GLUT_INIT_STATE) != 0; }
 
-Slider* _wexoCurrentSlider() {
+Host* _wexoCurrentHost() {
     const int window = glutGetWindow();
-    Slider* slider = _wexoSliderOfWindow(window);
+    Host* host = _wexoHostOf(window);
     // A window on its way out still gets its events until freeglut closes it.
-    if (slider == nullptr && !_wexoIsEnding(window))
-        std::printf("wexo: _wexoCurrentSlider() failed!\n");
-    return slider;
+    if (host == nullptr && !_wexoIsEnding(window))
+        std::printf("wexo: _wexoCurrentHost() failed!\n");
+    return host;
 }
 
 bool _wexoHasTravel(const Slider* slider) { return slider->length > kSpan; }

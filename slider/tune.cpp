@@ -12,7 +12,7 @@ constexpr int kMostSteps = 1000000;
 }  // namespace
 
 extern "C" int wexoSetSliderSteps(int id, int steps) {
-    wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr || steps == 1 || steps < 0 || steps > kMostSteps) return -1;
     slider->steps = steps;
     // Onto the nearest position, untold: the program changed it, not the user.
@@ -25,7 +25,7 @@ extern "C" int wexoSetSliderSteps(int id, int steps) {
 }
 
 extern "C" int wexoSetSliderEnabled(int id, int enabled) {
-    wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr) return -1;
     const wexo::SavedWindow saved = wexo::_wexoSaveWindow();
     const int wasDisabled = slider->disabled;
@@ -34,7 +34,7 @@ extern "C" int wexoSetSliderEnabled(int id, int enabled) {
         slider->highlighted = 0;
         // The done callback may destroy the slider.
         wexo::_wexoEndInteraction(slider);
-        slider = wexo::_wexoSliderOfWindow(id);
+        slider = wexo::_wexoSliderOf(id);
     }
     if (slider != nullptr) {
         // Enabled again under a resting pointer, the knob lights as it would.
@@ -46,7 +46,7 @@ extern "C" int wexoSetSliderEnabled(int id, int enabled) {
 }
 
 extern "C" int wexoSetSliderWheel(int id, int enabled) {
-    wexo::Slider* slider = wexo::_wexoSliderOfWindow(id);
+    wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr) return -1;
     slider->wheel = enabled ? 1 : 0;
     return 0;

@@ -12,40 +12,45 @@ namespace wexo {
 // A format of at most 63 bytes and its end.
 constexpr int kFormatSize = 64;
 
-// How far a record the program destroyed is on its way out.
+// How far a host window the program destroyed is on its way out.
 enum class EndStage {
-    kLive,    // a slider
+    kLive,    // a slider window
     kAsked,   // destroyed by the program: no slider, its window still there
     kSeen,    // a turn of the event loop has begun since
     kHanded,  // freeglut destroys its window at the end of this turn
 };
 
-struct Slider {
-    Slider* next;  // next older record
-    EndStage ending;
-
-    // Placement: as given at creation, negative values counting from the
-    // parent's far edges, and what the last layout made of it.
-    int vertical;  // nonzero: vertical
-    int parent;
-    int window;
+// A placement as the program gives it: negative values count from the far
+// edges of what it is placed in.
+struct Placement {
     int x;
     int y;
     int width;
     int height;
-    // What the window was last given: drawing, hit tests and keys use it.
-    int windowX;
-    int windowY;
-    int windowWidth;
-    int windowHeight;
-    // The window's size at its last frame: Mesa's software GL draws the first
-    // frame after a resize at the size of the frame before.
-    int drawnWidth;
-    int drawnHeight;
-    int length;  // extent of the window along the axis
-    // The parent's size at the last layout, -1 while unknown.
-    int parentWidth;
-    int parentHeight;
+};
+
+// What a placement resolved to: pixels, top-down.
+struct Rect {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+struct Host;
+
+struct Slider {
+    Slider* next;  // next older record
+    Host* host;    // the window it is drawn in
+    int id;        // its window's for a slider window
+
+    // Placement: as given, in the pixels of the window it was placed in, and
+    // what the last layout made of it within its host. Drawing, hit tests and
+    // keys use the rectangle.
+    int vertical;  // nonzero: vertical
+    Placement given;
+    Rect rect;
+    int length;  // extent of the rectangle along the axis
 
     // Value: the client's, in the range, from which the knob is placed, never
     // the other way round, so that layout cannot wear it away.
@@ -75,15 +80,38 @@ struct Slider {
     void* doneData;
 };
 
+// A child window that sliders are drawn in: a slider window holds one that
+// fills it.
+struct Host {
+    Host* next;  // next older record
+    EndStage ending;
+    int window;
+    int parent;
+    // Placement in the parent's pixels: as given, and what the window was
+    // last given.
+    Placement given;
+    Rect placed;
+    // The window's size at its last frame: Mesa's software GL draws the first
+    // frame after a resize at the size of the frame before.
+    int drawnWidth;
+    int drawnHeight;
+    // The parent's size at the last layout, -1 while unknown.
+    int parentWidth;
+    int parentHeight;
+};
+
 // The knob's travel runs from kKnobLow to length - kKnobHighMargin.
 constexpr int kKnobLow = 23;
 constexpr int kKnobHighMargin = 26;
 
-// Newest first.
+// Newest first, both.
 extern Slider* sliderList;
-// Records the program destroyed, newest first, each freed when freeglut
-// closes its window; and whether the timer that hands them on is armed.
-extern Slider* endingList;
+extern Host* hostList;
+// Hosts the program destroyed, newest first, each freed when freeglut closes
+// its window; the sliders destroyed, freed once the call that destroyed them
+// is over; and whether the timer that hands them on is armed.
+extern Host* endingList;
+extern Slider* goneList;
 extern bool endingArmed;
 
 // Where the keys over a parent's sliders go that the sliders do not use.
@@ -98,19 +126,24 @@ extern Forward* forwardList;
 // Allocation of records; replaceable so that failure can be exercised.
 extern void* (*allocateRecord)(std::size_t count, std::size_t size);
 
-// Record, value and knob.
-Slider* _wexoCurrentSlider();
-Slider* _wexoSliderOfWindow(int window);
+// Records, value and knob.
+Slider* _wexoSliderOf(int id);
+Host* _wexoHostOf(int window);
+// The host whose window is current, for its handlers; prints a line if none.
+Host* _wexoCurrentHost();
+// The slider a slider window holds.
+Slider* _wexoSliderOfHost(const Host* host);
 // Takes the record out of the registry: its id is no slider from then on.
 void _wexoTakeOut(Slider* slider);
-// Takes the record out of the registry and out of the interaction state; the
+// Take the record out of the registry and out of the interaction state; the
 // caller frees it.
 void _wexoUnlinkSlider(Slider* slider);
-// Whether the program destroyed the slider whose window this is, and freeglut
+void _wexoUnlinkHost(Host* host);
+// Whether the program destroyed the host whose window this is, and freeglut
 // has not closed it yet: its handlers then do nothing.
 bool _wexoIsEnding(int window);
-// Hands the windows of destroyed sliders to freeglut, each in a later turn
-// than the program's call.
+// Hands the windows of destroyed hosts to freeglut, each in a later turn
+// than the program's call, and frees the sliders destroyed before.
 void _wexoDestroyTimer(int);
 double _wexoSliderValue(const Slider* slider);
 int _wexoKnobForValue(const Slider* slider, float value);
@@ -119,7 +152,7 @@ void _wexoClampKnob(Slider* slider);
 void _wexoPlaceKnob(Slider* slider);
 
 int _wexoKnobForPlace(const Slider* slider, double place);
-// A window of 49 pixels or less along the axis leaves the knob no travel.
+// A rectangle of 49 pixels or less along the axis leaves the knob no travel.
 bool _wexoHasTravel(const Slider* slider);
 
 // The value at a place along the travel and back, and the value a program
@@ -146,20 +179,24 @@ void _wexoStep(Slider* slider, int direction);  // a pixel, or a position with s
 // Placement, resolved against the parent's size, within what a window can take.
 int _wexoResolvePosition(int position, int size, int parentSize);
 int _wexoResolveSize(int size, int position, int parentSize);
+Rect _wexoResolve(Placement given, int width, int height);
 void _wexoSetPixelProjection(int width, int height);
-bool _wexoHasSliders(int parent);
-// The parent's size at its last layout, for a slider that has not seen one.
-void _wexoLearnParentSize(Slider* slider);
+bool _wexoHasHosts(int parent);
+// The parent's size at its last layout, for a host that has not seen one.
+void _wexoLearnParentSize(Host* host);
+// Places the host's window against its parent's size, and its sliders in it;
+// leaves the host's window current.
+void _wexoLayOutHost(Host* host, int parentWidth, int parentHeight);
 
 // The current window as GLUT keeps it: saved on entry, given back on exit.
 void _wexoRestoreWindow(int window);
 // Asks for the slider's redraw, leaving the current window as it was.
 void _wexoRedraw(const Slider* slider);
 // The window current on entry to a function whose done callback may destroy
-// sliders; a slider's window that went meanwhile is not made current again.
+// sliders; a host's window that went meanwhile is not made current again.
 struct SavedWindow {
     int window;
-    bool slider;
+    bool host;
 };
 SavedWindow _wexoSaveWindow();
 void _wexoRestoreSaved(SavedWindow saved);
@@ -174,12 +211,14 @@ int _wexoFormatValue(const Slider* slider, char* text, int size);
 // The default look and range of a new slider.
 void _wexoSetDefaults(Slider* slider);
 
-// Drawing.
-void _wexoSliderDisplay();
-// freeglut's notices that the slider's window got its real size from the X
+// Drawing: a slider in its own pixels, bottom-up, as the projection is set;
+// and the host's whole frame.
+void _wexoDrawSlider(const Slider* slider);
+void _wexoHostDisplay();
+// freeglut's notices that the host's window got its real size from the X
 // server, and that it was shown, covered or uncovered: each draws it anew.
-void _wexoSliderReshape(int width, int height);
-void _wexoSliderStatus(int state);
+void _wexoHostReshape(int width, int height);
+void _wexoHostStatus(int state);
 // The grey a disabled slider shows for a colour.
 float _wexoGrey(float r, float g, float b);
 void _wexoDrawBox(int raised, int highlighted, int x, int y, int w, int h);
@@ -205,9 +244,9 @@ struct Interaction {
     int fineDrag;          // nonzero: Shift was held at the press
     int fineAnchor;        // the pointer at the press, within the accepted range
 
-    // Where the pointer was last seen over a slider, bottom-up in its window,
-    // so that a knob moved under a resting pointer lights up.
-    int pointerWindow;  // 0: over none
+    // Where the pointer was last seen over a slider, bottom-up in its own
+    // pixels, so that a knob moved under a resting pointer lights up.
+    Slider* pointerSlider;  // none: over none
     int pointerX;
     int pointerY;
 
@@ -215,7 +254,7 @@ struct Interaction {
     // firing armed for an older one does nothing.
     int repeatDirection;  // -1 down, +1 up, 0 no auto-repeat
     unsigned repeatChain;
-    int repeatWindow;  // the window of the slider the chain pages
+    int repeatSlider;  // the slider the chain pages
 
     // The edits by the user; at the end of each the done callback hears of a
     // changed value. The pointer's runs from a press to the next button event.
@@ -243,25 +282,39 @@ void _wexoLetGo(const Slider* slider);
 // Ends a drag, a repeat and the edits on the slider; for disabling and destroying.
 void _wexoEndInteraction(Slider* slider);
 
-void _wexoSliderMouse(int button, int state, int x, int y);
-void _wexoSliderMotion(int x, int y);
-void _wexoSliderPassive(int x, int y);
-void _wexoSliderSpecial(int key, int x, int y);
-void _wexoSliderSpecialUp(int key, int x, int y);
-void _wexoSliderKeyboard(unsigned char key, int x, int y);
-void _wexoSliderEntry(int state);
-// The slider window's key handlers, for its keys and its parent's forwarding;
-// the slider's window must be current.
-void _wexoInstallKeyHandlers(const Slider* slider);
+// The host window's handlers: each finds the slider the event is for and
+// hands it on in the slider's own pixels, top-down as GLUT gives them.
+void _wexoHostMouse(int button, int state, int x, int y);
+void _wexoHostMotion(int x, int y);
+void _wexoHostPassive(int x, int y);
+void _wexoHostSpecial(int key, int x, int y);
+void _wexoHostSpecialUp(int key, int x, int y);
+void _wexoHostKeyboard(unsigned char key, int x, int y);
+void _wexoHostEntry(int state);
+// freeglut's notice that a host's window is going.
+void _wexoHostClosed();
+
+// What the sliders do with them, the host's window current.
+void _wexoSliderMouse(Slider* slider, int button, int state, int x, int y);
+void _wexoSliderMotion(Slider* slider, int x, int y);
+void _wexoSliderPassive(Slider* slider, int x, int y);
+void _wexoSliderSpecial(Slider* slider, int key, int x, int y);
+void _wexoSliderSpecialUp(Slider* slider, int key);
+// The pointer has left the slider.
+void _wexoSliderLeft(Slider* slider);
+
+// The host window's key handlers, for its sliders' keys and its parent's
+// forwarding; the host's window must be current.
+void _wexoInstallKeyHandlers(const Host* host);
 bool _wexoForwardsKeys(int parent);
-// Hands a key the slider does not use to its parent's forwarding, if any.
-void _wexoForwardSpecial(const Slider* slider, int key, int x, int y);
+// Hand a key no slider uses to the host's parent's forwarding, if any; x and y
+// in the host's pixels.
+void _wexoForwardSpecial(const Host* host, int key, int x, int y);
+void _wexoForwardKeyboard(const Host* host, unsigned char key, int x, int y);
 // Whether GLUT has been initialised: freeglut ends the process on most calls before.
 bool _wexoGlutReady();
 // Its value is the chain it was armed for.
 void _wexoSliderTimer(int value);
-// freeglut's notice that a slider's window is going.
-void _wexoSliderClosed();
 // GLUT reports y top-down; the knob counts bottom-up.
 void _wexoFlipY(const Slider* slider, int* y);
 // 0 on the knob, -1 below it, +1 above it.
@@ -275,7 +328,7 @@ void _wexoBeginEdit(Edit* edit, Slider* slider);
 // true if it did.
 bool _wexoEndEdit(Edit* edit);
 // Ends the slider's open edits, each with its done notice; false if a done
-// callback destroyed it. The record itself lasts until its window closes.
+// callback destroyed it. The record itself lasts until the call is over.
 bool _wexoEndEditsOf(Slider* slider);
 bool _wexoIsEditing(const Slider* slider);
 // Tells the done callback of a change since `before`, the parent current;

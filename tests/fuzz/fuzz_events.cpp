@@ -307,7 +307,7 @@ std::vector<int> sliderIds() {
 
 bool isSlider(int window) { return world.sliders.count(window) != 0; }
 
-Slider* record(int window) { return wexo::_wexoSliderOfWindow(window); }
+Slider* record(int window) { return wexo::_wexoSliderOf(window); }
 
 int travelOf(const Slider* s) { return s->length - kSpan; }
 bool hasTravel(const Slider* s) { return s->length > kSpan; }
@@ -430,7 +430,7 @@ int saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT
 // Pointer position along the axis, bottom-up against the height the window was given.
 int along(const Slider* s, int x, int y) {
     if (!s->vertical) return x;
-    return saturate(static_cast<long long>(s->windowHeight) - y);
+    return saturate(static_cast<long long>(s->rect.height) - y);
 }
 
 int sideOf(const Slider* s, long long p) {
@@ -500,7 +500,7 @@ void doneClient(int slider, float value, void* data) {
 // given it another, the scene hears no more.
 void appClient(float value) {
     client(value);
-    const Slider* s = wexo::_wexoSliderOfWindow(world.demoSlider);
+    const Slider* s = wexo::_wexoSliderOf(world.demoSlider);
     if (s != nullptr && s->min == 0.0f && s->max == 1.0f) ::slider(value);
 }
 
@@ -634,25 +634,30 @@ void checkSlider(int id, const Model& m) {
     CHECK(s != nullptr, "slider %d lost its record", id);
     CHECK(fake::exists(id), "slider %d's window is gone, its record kept", id);
     const fake::Window& w = fake::window(id);
-    CHECK(s->parent == m.parent && w.parent == m.parent, "slider %d in %d (window in %d), want %d",
-          id, s->parent, w.parent, m.parent);
+    CHECK(s->host->parent == m.parent && w.parent == m.parent,
+          "slider %d in %d (window in %d), want %d", id, s->host->parent, w.parent, m.parent);
     CHECK(w.x == m.windowX && w.y == m.windowY && w.width == m.windowWidth &&
               w.height == m.windowHeight,
           "slider %d's window at %d,%d %dx%d, its placement puts it at %d,%d %dx%d", id, w.x, w.y,
           w.width, w.height, m.windowX, m.windowY, m.windowWidth, m.windowHeight);
-    CHECK(s->windowX == w.x && s->windowY == w.y && s->windowWidth == w.width &&
-              s->windowHeight == w.height,
-          "slider %d keeps %d,%d %dx%d, its window is %d,%d %dx%d", id, s->windowX, s->windowY,
-          s->windowWidth, s->windowHeight, w.x, w.y, w.width, w.height);
+    const wexo::Rect& placed = s->host->placed;
+    CHECK(
+        placed.x == w.x && placed.y == w.y && placed.width == w.width && placed.height == w.height,
+        "slider %d keeps %d,%d %dx%d, its window is %d,%d %dx%d", id, placed.x, placed.y,
+        placed.width, placed.height, w.x, w.y, w.width, w.height);
+    CHECK(
+        s->rect.x == 0 && s->rect.y == 0 && s->rect.width == w.width && s->rect.height == w.height,
+        "slider %d fills %d,%d %dx%d of its %dx%d window", id, s->rect.x, s->rect.y, s->rect.width,
+        s->rect.height, w.width, w.height);
     CHECK(s->length == (m.vertical ? w.height : w.width), "slider %d length %d", id, s->length);
     CHECK(s->steps == m.steps && (s->disabled != 0) == m.disabled && (s->wheel != 0) == m.wheel,
           "slider %d steps %d disabled %d wheel %d", id, s->steps, s->disabled, s->wheel);
     // A window glutDestroyWindow named this turn keeps only its close notice.
     if (!fake::closing(id)) {
-        CHECK(w.mouse == wexo::_wexoSliderMouse && w.motion == wexo::_wexoSliderMotion &&
-                  w.passive == wexo::_wexoSliderPassive && w.entry == wexo::_wexoSliderEntry &&
-                  w.close == wexo::_wexoSliderClosed && w.display == wexo::_wexoSliderDisplay &&
-                  w.reshape == wexo::_wexoSliderReshape && w.status == wexo::_wexoSliderStatus,
+        CHECK(w.mouse == wexo::_wexoHostMouse && w.motion == wexo::_wexoHostMotion &&
+                  w.passive == wexo::_wexoHostPassive && w.entry == wexo::_wexoHostEntry &&
+                  w.close == wexo::_wexoHostClosed && w.display == wexo::_wexoHostDisplay &&
+                  w.reshape == wexo::_wexoHostReshape && w.status == wexo::_wexoHostStatus,
               "slider %d lacks a pointer, entry, close, display, reshape or status handler", id);
         const bool forwards = forwardsKeys(m.parent);
         CHECK((w.special != nullptr) == (m.keys || forwards), "slider %d keys %d forwarding %d: %s",
@@ -728,7 +733,7 @@ void checkEveryStep() {
           fake::state().warnings.empty() ? "" : fake::state().warnings.front().c_str());
     std::size_t records = 0;
     for (const Slider* s = wexo::sliderList; s != nullptr; s = s->next) {
-        CHECK(isSlider(s->window), "a record for %d, which is no slider", s->window);
+        CHECK(isSlider(s->id), "a record for %d, which is no slider", s->id);
         ++records;
     }
     CHECK(records == world.sliders.size(), "%zu records for %zu sliders", records,
@@ -737,9 +742,9 @@ void checkEveryStep() {
         CHECK(wexoIsSlider(id) == 0, "wexoIsSlider(%d) is 1 for a window gone", id);
     // A destroyed slider's record waits just as long as its window.
     std::size_t ending = 0;
-    for (const Slider* s = wexo::endingList; s != nullptr; s = s->next, ++ending)
-        CHECK(world.ending.count(s->window) != 0 && fake::exists(s->window),
-              "a record kept for %d, which is not on its way out", s->window);
+    for (const wexo::Host* h = wexo::endingList; h != nullptr; h = h->next, ++ending)
+        CHECK(world.ending.count(h->window) != 0 && fake::exists(h->window),
+              "a record kept for %d, which is not on its way out", h->window);
     CHECK(ending == world.ending.size(), "%zu records on their way out for %zu windows", ending,
           world.ending.size());
     for (const int id : {0, -1, INT_MIN, INT_MAX, fake::state().nextWindow})
@@ -1127,9 +1132,8 @@ void placeSlider(Bytes& in) {
         m.parentWidth = fake::window(m.parent).width;
         m.parentHeight = fake::window(m.parent).height;
         for (const Slider* other = wexo::sliderList; other != nullptr; other = other->next) {
-            const Model& o = world.sliders.at(other->window);
-            if (other->window == id || o.parent != m.parent || o.parentWidth < 0 ||
-                o.parentHeight < 0)
+            const Model& o = world.sliders.at(other->id);
+            if (other->id == id || o.parent != m.parent || o.parentWidth < 0 || o.parentHeight < 0)
                 continue;
             m.parentWidth = o.parentWidth;
             m.parentHeight = o.parentHeight;
@@ -1457,14 +1461,14 @@ std::string printable(const std::string& text) {
 // position nearest its place; never -0.
 void checkProgramValue(const Slider* s, Model& m, float v, const char* what) {
     if (m.steps == 0) {
-        CHECK(s->value == v, "%s: slider %d holds %.9g, want %.9g kept", what, s->window,
+        CHECK(s->value == v, "%s: slider %d holds %.9g, want %.9g kept", what, s->id,
               static_cast<double>(s->value), static_cast<double>(v));
     } else {
         CHECK(s->value == valueAt(m, s->place), "%s: slider %d holds %.9g at %.17g, want %.9g",
-              what, s->window, static_cast<double>(s->value), s->place,
+              what, s->id, static_cast<double>(s->value), s->place,
               static_cast<double>(valueAt(m, s->place)));
     }
-    CHECK(!(s->value == 0.0f && std::signbit(s->value)), "%s: slider %d holds -0", what, s->window);
+    CHECK(!(s->value == 0.0f && std::signbit(s->value)), "%s: slider %d holds -0", what, s->id);
     CHECK(programLanding(m, v, s->place),
           "%s: %.9g in [%.9g, %.9g]%s with %d steps at %.17g, want %.17g", what,
           static_cast<double>(v), static_cast<double>(m.min), static_cast<double>(m.max),
@@ -1785,10 +1789,10 @@ void checkUserTouched(int window, const char* what) {
 
 // The slider lands at `place` (onto a position with steps).
 void checkLanded(const Slider* s, double place, const char* what) {
-    Model& m = world.sliders.at(s->window);
+    Model& m = world.sliders.at(s->id);
     m.programValue = false;
     CHECK(s->place == place && s->value == valueAt(m, place),
-          "%s left slider %d at %.17g (%.9g), want %.17g", what, s->window, s->place,
+          "%s left slider %d at %.17g (%.9g), want %.17g", what, s->id, s->place,
           static_cast<double>(s->value), place);
 }
 
@@ -1872,7 +1876,7 @@ void press(int window, int button, int state, int modifiers, int x, int y) {
     world.repeating = 0;
     world.dragUnknown = false;
     world.anchorX = x;
-    world.anchorY = saturate(static_cast<long long>(s->windowHeight) - y);
+    world.anchorY = saturate(static_cast<long long>(s->rect.height) - y);
     m.lit = canMove && side == 0;
     const bool presses = state == GLUT_DOWN && canMove;
     double place = placeBefore;
@@ -2367,8 +2371,8 @@ void checkFrame(int id, std::size_t from) {
 #pragma clang diagnostic pop
     CHECK(n > 0 && n < static_cast<int>(sizeof printed), "\"%s\" printed %d bytes",
           m.format.c_str(), n);
-    const int w = s->windowWidth;
-    const int h = s->windowHeight;
+    const int w = s->rect.width;
+    const int h = s->rect.height;
     const bool fits = 8LL * n <= static_cast<long long>(w) - 6 && h >= 20;
     trace("  text \"%s\" in %dx%d: %s", printed, w, h, fits ? "drawn" : "left out");
     if (!fits) {
@@ -2453,7 +2457,7 @@ void pointerFor(Bytes& in, int window, int* x, int* y) {
     }
     if (s->vertical) {
         *x = across;
-        *y = saturate(static_cast<long long>(s->windowHeight) - p);
+        *y = saturate(static_cast<long long>(s->rect.height) - p);
     } else {
         *x = saturate(p);
         *y = across;
@@ -2468,11 +2472,20 @@ void resetAll() {
         s = next;
     }
     wexo::sliderList = nullptr;
-    for (Slider* s = wexo::endingList; s != nullptr;) {
+    for (Slider* s = wexo::goneList; s != nullptr;) {
         Slider* next = s->next;
         std::free(s);
         s = next;
     }
+    wexo::goneList = nullptr;
+    for (wexo::Host* list : {wexo::hostList, wexo::endingList}) {
+        for (wexo::Host* h = list; h != nullptr;) {
+            wexo::Host* next = h->next;
+            std::free(h);
+            h = next;
+        }
+    }
+    wexo::hostList = nullptr;
     wexo::endingList = nullptr;
     wexo::endingArmed = false;
     for (wexo::Forward* f = wexo::forwardList; f != nullptr;) {
@@ -2501,8 +2514,8 @@ void startApp() {
     startTarsel(&argc, argv);
     CHECK(wexo::sliderList != nullptr && wexo::sliderList->next == nullptr,
           "the demo made no slider");
-    world.main = wexo::sliderList->parent;
-    world.demoSlider = wexo::sliderList->window;
+    world.main = wexo::sliderList->host->parent;
+    world.demoSlider = wexo::sliderList->id;
     wexo::sliderList->callback = appClient;
     world.parents.push_back(world.main);
     // As the demo places it: reaching to 10 px short of its window's right
@@ -2517,8 +2530,8 @@ void startApp() {
     m.parentWidth = fake::window(world.main).width;
     m.parentHeight = fake::window(world.main).height;
     resolve(m);
-    world.sliders[wexo::sliderList->window] = m;
-    world.tags[wexo::sliderList->window].window = wexo::sliderList->window;
+    world.sliders[wexo::sliderList->id] = m;
+    world.tags[wexo::sliderList->id].window = wexo::sliderList->id;
 }
 
 void run(Bytes& in) {
@@ -2602,13 +2615,13 @@ void run(Bytes& in) {
                     if (isSlider(window)) break;
                     trace("slider handlers on %d", window);
                     fake::Window& w = fake::window(window);
-                    w.mouse = wexo::_wexoSliderMouse;
-                    w.motion = wexo::_wexoSliderMotion;
-                    w.passive = wexo::_wexoSliderPassive;
-                    w.special = wexo::_wexoSliderSpecial;
-                    w.specialUp = wexo::_wexoSliderSpecialUp;
-                    w.keyboard = wexo::_wexoSliderKeyboard;
-                    w.entry = wexo::_wexoSliderEntry;
+                    w.mouse = wexo::_wexoHostMouse;
+                    w.motion = wexo::_wexoHostMotion;
+                    w.passive = wexo::_wexoHostPassive;
+                    w.special = wexo::_wexoHostSpecial;
+                    w.specialUp = wexo::_wexoHostSpecialUp;
+                    w.keyboard = wexo::_wexoHostKeyboard;
+                    w.entry = wexo::_wexoHostEntry;
                 } else {
                     trace("current window %d", window);
                     glutSetWindow(window);

@@ -21,7 +21,9 @@ protected:
         fake::reset();
         // Records are never freed by design; each test starts a new registry.
         wexo::sliderList = nullptr;
+        wexo::hostList = nullptr;
         wexo::endingList = nullptr;
+        wexo::goneList = nullptr;
         wexo::endingArmed = false;
         // One pointer's state, shared by all sliders.
         wexo::interaction = {};
@@ -46,7 +48,7 @@ protected:
         return glutCreateWindow("parent");
     }
 
-    static wexo::Slider* record(int window) { return wexo::_wexoSliderOfWindow(window); }
+    static wexo::Slider* record(int window) { return wexo::_wexoSliderOf(window); }
 
     // How long the toolkit waits after a key's release before its edit ends.
     static constexpr unsigned long kKeyRelease = 30;

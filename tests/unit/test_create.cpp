@@ -24,12 +24,12 @@ TEST_F(Creation, DemoSliderResolvesItsWidthFromTheParent) {
     const wexo::Slider* s = record(id);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->vertical, 0);
-    EXPECT_EQ(s->parent, parent);
-    EXPECT_EQ(s->window, id);
-    EXPECT_EQ(s->x, 10);
-    EXPECT_EQ(s->y, 0);
-    EXPECT_EQ(s->width, -10);
-    EXPECT_EQ(s->height, 20);
+    EXPECT_EQ(s->host->parent, parent);
+    EXPECT_EQ(s->id, id);
+    EXPECT_EQ(s->given.x, 10);
+    EXPECT_EQ(s->given.y, 0);
+    EXPECT_EQ(s->given.width, -10);
+    EXPECT_EQ(s->given.height, 20);
     EXPECT_EQ(s->length, 580);
     EXPECT_EQ(s->knob, 288);
     EXPECT_EQ(s->highlighted, 0);
@@ -149,9 +149,9 @@ TEST_F(Creation, NewestRecordHeadsTheRegistry) {
     const int first = wexoHorizontalSlider(parent, 0, 0, 100, 20, 0.5f, ignore);
     const int second = wexoVerticalSlider(parent, 0, 0, 20, 100, 0.5f, ignore);
     ASSERT_NE(wexo::sliderList, nullptr);
-    EXPECT_EQ(wexo::sliderList->window, second);
+    EXPECT_EQ(wexo::sliderList->id, second);
     ASSERT_NE(wexo::sliderList->next, nullptr);
-    EXPECT_EQ(wexo::sliderList->next->window, first);
+    EXPECT_EQ(wexo::sliderList->next->id, first);
     EXPECT_EQ(wexo::sliderList->next->next, nullptr);
 }
 

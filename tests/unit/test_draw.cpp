@@ -323,8 +323,8 @@ TEST_F(Display, WithNoRecordPrintsTheLineAndDrawsNothing) {
         if (sliders == 1) makeSlider(false, 287);
         glutSetWindow(parent);
         fake::clearCalls();
-        const std::string out = stdoutOf([] { wexo::_wexoSliderDisplay(); });
-        EXPECT_EQ(out, "wexo: _wexoCurrentSlider() failed!\n") << sliders;
+        const std::string out = stdoutOf([] { wexo::_wexoHostDisplay(); });
+        EXPECT_EQ(out, "wexo: _wexoCurrentHost() failed!\n") << sliders;
         EXPECT_EQ(fake::callNames(), (std::vector<std::string>{"glutGetWindow"})) << sliders;
     }
 }

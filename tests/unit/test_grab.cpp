@@ -180,8 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](int s, int length) {
                                      fake::deliverMouse(
                                          s, GLUT_LEFT_BUTTON, GLUT_DOWN,
-                                         wexo::_wexoSliderOfWindow(s)->vertical ? 10 : length - 1,
-                                         1);
+                                         wexo::_wexoSliderOf(s)->vertical ? 10 : length - 1, 1);
                                      fake::deliverMouse(s, GLUT_LEFT_BUTTON, GLUT_UP, 0, 0);
                                  }},
                       SourceCase{"key",
@@ -421,7 +420,7 @@ struct Mechanism {
 const Mechanism kMechanisms[] = {
     {"press beside",
      [](int s, int direction) {
-         const int x = direction > 0 ? wexo::_wexoSliderOfWindow(s)->length - 1 : 0;
+         const int x = direction > 0 ? wexo::_wexoSliderOf(s)->length - 1 : 0;
          fake::deliverMouse(s, GLUT_LEFT_BUTTON, GLUT_DOWN, x, 10);
          fake::deliverMouse(s, GLUT_LEFT_BUTTON, GLUT_UP, x, 10);
      }},

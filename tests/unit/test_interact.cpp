@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"press on the knob",
                  [](int id) {
                      fake::deliverMouse(id, GLUT_RIGHT_BUTTON, GLUT_DOWN,
-                                        wexo::_wexoSliderOfWindow(id)->knob, 10);
+                                        wexo::_wexoSliderOf(id)->knob, 10);
                  }}),
     [](const ::testing::TestParamInfo<StopCase>& i) {
         std::string name = i.param.name;
@@ -683,9 +683,9 @@ TEST_P(NoRecord, PrintsTheLookupLineAndChangesNothing) {
     const int id = makeSlider(false, 580, 287);
     // The handlers installed on a window that has no slider.
     fake::Window& plain = fake::window(parent);
-    plain.mouse = wexo::_wexoSliderMouse;
-    plain.motion = wexo::_wexoSliderMotion;
-    plain.passive = wexo::_wexoSliderPassive;
+    plain.mouse = wexo::_wexoHostMouse;
+    plain.motion = wexo::_wexoHostMotion;
+    plain.passive = wexo::_wexoHostPassive;
     wexo::interaction.lastX = 11;
     wexo::interaction.lastY = 12;
     wexo::interaction.repeatDirection = -1;
@@ -693,7 +693,7 @@ TEST_P(NoRecord, PrintsTheLookupLineAndChangesNothing) {
     fake::clearCalls();
 
     const std::string out = stdoutOf([&] { GetParam().deliver(parent); });
-    EXPECT_EQ(out, "wexo: _wexoCurrentSlider() failed!\n");
+    EXPECT_EQ(out, "wexo: _wexoCurrentHost() failed!\n");
     EXPECT_EQ(fake::callNames(), std::vector<std::string>{"glutGetWindow"});
     EXPECT_EQ(wexo::interaction.dragSlider, nullptr);
     EXPECT_EQ(wexo::interaction.lastX, 11);

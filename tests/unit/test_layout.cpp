@@ -279,21 +279,21 @@ TEST_F(Lookup, FindsTheRecordOfTheCurrentWindow) {
     const int a = wexoHorizontalSlider(parent, 10, 0, 100, 20, 0.5f, ignore);
     const int b = wexoHorizontalSlider(parent, 10, 30, 100, 20, 0.5f, ignore);
     glutSetWindow(a);
-    std::string out = stdoutOf([&] { EXPECT_EQ(wexo::_wexoCurrentSlider(), record(a)); });
+    std::string out = stdoutOf([&] { EXPECT_EQ(wexo::_wexoCurrentHost(), record(a)->host); });
     EXPECT_EQ(out, "");
     glutSetWindow(b);
-    EXPECT_EQ(wexo::_wexoCurrentSlider(), record(b));
+    EXPECT_EQ(wexo::_wexoCurrentHost(), record(b)->host);
 }
 
 TEST_F(Lookup, PrintsItsLineWhenNoRecordMatches) {
     // With an empty registry, and from a window that has no slider.
-    std::string out = stdoutOf([] { EXPECT_EQ(wexo::_wexoCurrentSlider(), nullptr); });
-    EXPECT_EQ(out, "wexo: _wexoCurrentSlider() failed!\n");
+    std::string out = stdoutOf([] { EXPECT_EQ(wexo::_wexoCurrentHost(), nullptr); });
+    EXPECT_EQ(out, "wexo: _wexoCurrentHost() failed!\n");
     const int parent = makeParent(600, 620);
     wexoHorizontalSlider(parent, 10, 0, 100, 20, 0.5f, ignore);
     glutSetWindow(parent);
-    out = stdoutOf([] { EXPECT_EQ(wexo::_wexoCurrentSlider(), nullptr); });
-    EXPECT_EQ(out, "wexo: _wexoCurrentSlider() failed!\n");
+    out = stdoutOf([] { EXPECT_EQ(wexo::_wexoCurrentHost(), nullptr); });
+    EXPECT_EQ(out, "wexo: _wexoCurrentHost() failed!\n");
 }
 
 }  // namespace

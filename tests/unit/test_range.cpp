@@ -150,7 +150,7 @@ protected:
         fake::window(parent).width = width;
         fake::window(parent).height = height;
         if (named) {
-            glutSetWindow(wexo::sliderList->window);
+            glutSetWindow(wexo::sliderList->id);
             wexoReshapeWindow(parent, width, height);
         } else {
             glutSetWindow(parent);

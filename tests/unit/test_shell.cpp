@@ -79,15 +79,15 @@ TEST_F(Shell, StartsUpInOrder) {
     const wexo::Slider* slider = wexo::sliderList;
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->next, nullptr);
-    EXPECT_EQ(slider->parent, mainWindow);
+    EXPECT_EQ(slider->host->parent, mainWindow);
     EXPECT_EQ(slider->vertical, 0);
-    EXPECT_EQ(slider->x, 10);
-    EXPECT_EQ(slider->y, 0);
-    EXPECT_EQ(slider->width, -10);
-    EXPECT_EQ(slider->height, 20);
+    EXPECT_EQ(slider->given.x, 10);
+    EXPECT_EQ(slider->given.y, 0);
+    EXPECT_EQ(slider->given.width, -10);
+    EXPECT_EQ(slider->given.height, 20);
     EXPECT_EQ(slider->knob, 288);
     EXPECT_EQ(slider->callback, ::slider);
-    EXPECT_EQ(fake::window(slider->window).width, 580);
+    EXPECT_EQ(fake::window(slider->id).width, 580);
     // Nothing was reported or drawn before the loop.
     EXPECT_EQ(sceneTime, 0.5f);
     EXPECT_TRUE(fake::calls("glutPostRedisplay").empty());
@@ -100,7 +100,7 @@ TEST_F(Shell, ReshapeStoresReportsAndLaysOut) {
     EXPECT_EQ(out, "We got a \"reshape(800, 620)\" event\n");
     EXPECT_EQ(windowWidth, 800);
     EXPECT_EQ(windowHeight, 620);
-    EXPECT_EQ(fake::window(wexo::sliderList->window).width, 780);
+    EXPECT_EQ(fake::window(wexo::sliderList->id).width, 780);
     // The handler sets no viewport of the main window itself.
     for (const fake::Call& c : fake::calls("glViewport")) EXPECT_NE(c.window, mainWindow);
 }
