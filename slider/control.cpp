@@ -8,9 +8,11 @@
 
 namespace wexo {
 
-void _wexoRedraw(const Slider* slider) {
+void _wexoRedraw(const Slider* slider) { _wexoRedrawHost(slider->host); }
+
+void _wexoRedrawHost(const Host* host) {
     const int current = glutGetWindow();
-    glutSetWindow(slider->host->window);
+    glutSetWindow(host->window);
     glutPostRedisplay();
     _wexoRestoreWindow(current);
 }

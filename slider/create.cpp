@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Creating sliders.
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -76,9 +77,36 @@ bool openHost(Host* host, int parent, Placement given) {
     return true;
 }
 
-int createSlider(int vertical, int parent, Placement given, float value, WexoCallback callback) {
-    // freeglut would end the process.
-    if (!_wexoGlutReady()) return 0;
+// The next panel slider's id; each is given once.
+int nextPanelSlider = kFirstPanelSlider;
+
+// The record in its host: placement, value and the defaults.
+void fillSlider(Slider* slider, Host* host, int id, int vertical, Placement given, float value,
+                WexoCallback callback) {
+    slider->next = sliderList;
+    sliderList = slider;
+    slider->host = host;
+    slider->id = id;
+    slider->vertical = vertical;
+    slider->given = given;
+    slider->callback = callback;
+    slider->highlighted = 0;
+    slider->rect = _wexoRectIn(host, slider);
+    slider->length = vertical ? slider->rect.height : slider->rect.width;
+    _wexoSetDefaults(slider);
+    _wexoMoveToValue(slider, std::isnan(value) ? 0.0f : value);
+}
+
+// GL state of a host's own context.
+void setUpContext(const Host* host) {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    // Drawn right from its first frame, also when created after the parent's
+    // first reshape.
+    _wexoSetPixelProjection(host->placed.width, host->placed.height);
+}
+
+int windowSlider(int vertical, int parent, Placement given, float value, WexoCallback callback) {
     auto* slider = static_cast<Slider*>(allocateRecord(1, sizeof(Slider)));
     auto* host = slider == nullptr ? nullptr : static_cast<Host*>(allocateRecord(1, sizeof(Host)));
     // 0 is never a window identifier.
@@ -87,27 +115,49 @@ int createSlider(int vertical, int parent, Placement given, float value, WexoCal
         std::free(slider);
         return 0;
     }
-    slider->next = sliderList;
-    sliderList = slider;
-    slider->host = host;
-    slider->id = host->window;
-    slider->vertical = vertical;
-    slider->given = given;
-    slider->callback = callback;
-    slider->highlighted = 0;
     installHandlers(host);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-
-    // It fills its window.
-    slider->rect = Rect{0, 0, host->placed.width, host->placed.height};
-    slider->length = vertical ? slider->rect.height : slider->rect.width;
-    _wexoSetDefaults(slider);
-    _wexoMoveToValue(slider, std::isnan(value) ? 0.0f : value);
-    // Drawn right from its first frame, also when created after the parent's
-    // first reshape.
-    _wexoSetPixelProjection(host->placed.width, host->placed.height);
+    fillSlider(slider, host, host->window, vertical, given, value, callback);
+    setUpContext(host);
     return slider->id;
+}
+
+// A rectangle of the panel, drawn with its next frame.
+int panelSlider(Host* panel, int vertical, Placement given, float value, WexoCallback callback) {
+    if (nextPanelSlider == INT_MAX) return 0;
+    auto* slider = static_cast<Slider*>(allocateRecord(1, sizeof(Slider)));
+    if (slider == nullptr) return 0;
+    fillSlider(slider, panel, nextPanelSlider++, vertical, given, value, callback);
+    _wexoRedraw(slider);
+    return slider->id;
+}
+
+int createSlider(int vertical, int parent, Placement given, float value, WexoCallback callback) {
+    // freeglut would end the process.
+    if (!_wexoGlutReady()) return 0;
+    // No window has such an id, and GLUT would warn of it.
+    if (parent >= kFirstPanelSlider) return 0;
+    if (Host* panel = _wexoPanelOf(parent)) {
+        return panelSlider(panel, vertical, given, value, callback);
+    }
+    return windowSlider(vertical, parent, given, value, callback);
+}
+
+int createPanel(int parent, Placement given) {
+    if (!_wexoGlutReady()) return 0;
+    // A panel holds sliders only, and a slider window nothing.
+    if (parent >= kFirstPanelSlider || _wexoHostOf(parent) != nullptr) return 0;
+    auto* host = static_cast<Host*>(allocateRecord(1, sizeof(Host)));
+    if (host == nullptr) return 0;
+    if (!openHost(host, parent, given)) {
+        std::free(host);
+        return 0;
+    }
+    host->panel = 1;
+    // Black where no slider is, as a window never given a clear colour.
+    host->colour[0] = host->colour[1] = host->colour[2] = 0.0f;
+    installHandlers(host);
+    setUpContext(host);
+    return host->window;
 }
 
 }  // namespace
@@ -121,4 +171,8 @@ extern "C" int wexoHorizontalSlider(int parent, int x, int y, int width, int hei
 extern "C" int wexoVerticalSlider(int parent, int x, int y, int width, int height, float value,
                                   WexoCallback callback) {
     return wexo::createSlider(1, parent, wexo::Placement{x, y, width, height}, value, callback);
+}
+
+extern "C" int wexoCreatePanel(int parent, int x, int y, int width, int height) {
+    return wexo::createPanel(parent, wexo::Placement{x, y, width, height});
 }

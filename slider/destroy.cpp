@@ -75,6 +75,16 @@ void forgetHost(Host* host) {
     std::free(host);
 }
 
+// The host's window is no window of the program's any more: its parent takes
+// its place if it was current.
+void leave(const Host* host, SavedWindow saved) {
+    if (saved.window == host->window) {
+        glutSetWindow(host->parent);
+    } else {
+        _wexoRestoreSaved(saved);
+    }
+}
+
 void freeGone() {
     while (Slider* slider = goneList) {
         goneList = slider->next;
@@ -127,18 +137,43 @@ extern "C" int wexoDestroySlider(int id) {
     if (slider == nullptr) return -1;
     const wexo::SavedWindow saved = wexo::_wexoSaveWindow();
     wexo::Host* host = slider->host;
-    // Forgotten first, with its window: to the done callbacks that follow,
-    // too, it is no slider.
+    // Forgotten first, with a slider window's window: to the done callbacks
+    // that follow, too, it is no slider.
     wexo::_wexoTakeOut(slider);
-    wexo::endLater(host);
+    if (!host->panel) wexo::endLater(host);
     // An edit in progress ends here with its done notice.
     wexo::_wexoEndInteraction(slider);
     wexo::freeLater(slider);
-    // Its window is no window of the program's any more: its parent takes its place.
-    if (saved.window == host->window) {
-        glutSetWindow(host->parent);
-    } else {
+    if (host->panel) {
+        // The panel stays, drawn without it, unless a done callback destroyed it.
+        if (wexo::_wexoHostOf(host->window) == host) wexo::_wexoRedrawHost(host);
         wexo::_wexoRestoreSaved(saved);
+        return 0;
     }
+    wexo::leave(host, saved);
+    return 0;
+}
+
+extern "C" int wexoDestroyPanel(int panel) {
+    wexo::Host* host = wexo::_wexoPanelOf(panel);
+    if (host == nullptr) return -1;
+    const wexo::SavedWindow saved = wexo::_wexoSaveWindow();
+    // Forgotten first, all of it: to the done callbacks that follow, the
+    // panel is no panel and none of its sliders a slider.
+    wexo::Slider* sliders = nullptr;
+    while (wexo::Slider* slider = wexo::_wexoSliderOfHost(host)) {
+        wexo::_wexoTakeOut(slider);
+        slider->next = sliders;
+        sliders = slider;
+    }
+    wexo::endLater(host);
+    // Each edit on them ends here with its done notice.
+    for (wexo::Slider* slider = sliders; slider != nullptr; slider = slider->next)
+        wexo::_wexoEndInteraction(slider);
+    while (wexo::Slider* slider = sliders) {
+        sliders = slider->next;
+        wexo::freeLater(slider);
+    }
+    wexo::leave(host, saved);
     return 0;
 }

@@ -6,6 +6,8 @@
 // double before they reach GL.
 #include <GL/glut.h>
 
+#include <vector>
+
 #include "wexo_internal.h"
 
 namespace wexo {
@@ -207,10 +209,50 @@ void _wexoDrawSlider(const Slider* slider) {
     greyed = false;
 }
 
+namespace {
+
+bool overlaps(const Rect& rect, int width, int height) {
+    return rect.x < width && rect.y < height && 0LL + rect.x + rect.width > 0 &&
+           0LL + rect.y + rect.height > 0;
+}
+
+// Each slider in a viewport and scissor box of its rectangle, so that it is
+// drawn, cleared first, as a slider window of its size would be; the later
+// created over the earlier.
+void drawPanel(const Host* host) {
+    const int width = host->placed.width;
+    const int height = host->placed.height;
+    glClearColor(host->colour[0], host->colour[1], host->colour[2], 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    static std::vector<const Slider*> order;
+    order.clear();
+    for (const Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
+        if (slider->host == host && overlaps(slider->rect, width, height)) order.push_back(slider);
+    }
+    glEnable(GL_SCISSOR_TEST);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const Rect& rect = (*it)->rect;
+        // GL counts rows from the bottom.
+        const int bottom = height - rect.y - rect.height;
+        glScissor(rect.x, bottom, rect.width, rect.height);
+        _wexoProjectPixels(rect.x, bottom, rect.width, rect.height);
+        _wexoDrawSlider(*it);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    _wexoSetPixelProjection(width, height);
+}
+
+}  // namespace
+
 void _wexoHostDisplay() {
     Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
-    _wexoDrawSlider(_wexoSliderOfHost(host));
+    if (host->panel) {
+        drawPanel(host);
+    } else {
+        _wexoDrawSlider(_wexoSliderOfHost(host));
+    }
     glutSwapBuffers();
     // The first frame in a new size comes out in the old one; the next one,
     // after the swap, is drawn at the size the X server has.

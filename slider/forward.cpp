@@ -74,7 +74,8 @@ void _wexoForwardKeyboard(const Host* host, unsigned char key, int x, int y) {
 
 extern "C" int wexoForwardKeys(int parent, void (*keyboard)(unsigned char key, int x, int y),
                                void (*special)(int key, int x, int y)) {
-    if (!wexo::_wexoGlutReady()) return -1;
+    // Forwarding belongs to the program's window, not to a panel in it.
+    if (!wexo::_wexoGlutReady() || wexo::_wexoPanelOf(parent) != nullptr) return -1;
     const int current = glutGetWindow();
     if (!wexo::isWindow(parent)) {
         wexo::_wexoRestoreWindow(current);

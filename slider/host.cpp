@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Input to a host window: which of its sliders an event is for, handed on in
-// that slider's own pixels.
+// that slider's own pixels. A slider window's events are all its slider's; a
+// panel's go by where the pointer is, and from a press to the release to the
+// slider pressed, as X's grab gives them to the window of the press.
 #include <GL/glut.h>
 
 #include "wexo_internal.h"
@@ -12,18 +14,77 @@ namespace {
 int localX(const Slider* slider, int x) { return x - slider->rect.x; }
 int localY(const Slider* slider, int y) { return y - slider->rect.y; }
 
+bool inside(const Slider* slider, int x, int y) {
+    const int lx = localX(slider, x);
+    const int ly = localY(slider, y);
+    return lx >= 0 && ly >= 0 && lx < slider->rect.width && ly < slider->rect.height;
+}
+
+unsigned bitOf(int button) {
+    return button >= 0 && button < 32 ? 1U << static_cast<unsigned>(button) : 0U;
+}
+
+bool grabbed(const Host* host) {
+    return interaction.grabHost == host->window && interaction.grabButtons != 0;
+}
+
+// The pointer has gone from the panel slider it was last seen over to
+// another place of the panel: as leaving that slider's window. That ends a
+// key's edit there, whose done callback runs with the parent current and may
+// destroy sliders: false if it took the host or `under` away, else the host
+// is current again.
+bool moveOff(const Host* host, Slider** under) {
+    Slider* last = interaction.pointerSlider;
+    if (!host->panel || last == nullptr || last->host != host || last == *under) return true;
+    const bool keyed = interaction.keyEdit.slider == last;
+    const int window = host->window;
+    const int id = *under != nullptr ? (*under)->id : 0;
+    _wexoSliderLeft(last);
+    if (!keyed) return true;
+    if (_wexoHostOf(window) == nullptr) return false;
+    *under = id != 0 ? _wexoSliderOf(id) : nullptr;
+    if (id != 0 && *under == nullptr) return false;
+    glutSetWindow(window);
+    return true;
+}
+
 }  // namespace
+
+Slider* _wexoPointerTarget(const Host* host, int button, int state, int x, int y) {
+    const bool held = grabbed(host);
+    Slider* slider = held ? interaction.grabSlider : _wexoSliderAt(host, x, y);
+    if (state == GLUT_DOWN) {
+        if (!held) {
+            interaction.grabHost = host->window;
+            interaction.grabSlider = slider;
+            interaction.grabButtons = 0;
+        }
+        interaction.grabButtons |= bitOf(button);
+    } else {
+        interaction.grabButtons &= ~bitOf(button);
+    }
+    return slider;
+}
 
 void _wexoHostMouse(int button, int state, int x, int y) {
     const Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
-    Slider* slider = _wexoSliderOfHost(host);
+    const bool held = grabbed(host);
+    Slider* slider = _wexoPointerTarget(host, button, state, x, y);
+    if (!held && !moveOff(host, &slider)) return;
+    // A press beside every slider of a panel is nothing.
+    if (slider == nullptr) return;
     _wexoSliderMouse(slider, button, state, localX(slider, x), localY(slider, y));
 }
 
 // X keeps the pointer with the window of the press, so a drag's motion is
-// its slider's wherever the pointer is.
+// its slider's wherever the pointer is; leaving the rectangle of a panel's
+// slider held is leaving its window.
 void _wexoHostMotion(int x, int y) {
+    Slider* held = interaction.grabSlider;
+    if (held != nullptr && held->host->panel && interaction.pointerSlider == held &&
+        !inside(held, x, y))
+        _wexoSliderLeft(held);
     Slider* slider = interaction.dragSlider;
     if (slider == nullptr) return;
     _wexoSliderMotion(slider, localX(slider, x), localY(slider, y));
@@ -32,27 +93,44 @@ void _wexoHostMotion(int x, int y) {
 void _wexoHostPassive(int x, int y) {
     const Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
-    Slider* slider = _wexoSliderOfHost(host);
-    _wexoSliderPassive(slider, localX(slider, x), localY(slider, y));
+    Slider* slider = _wexoSliderAt(host, x, y);
+    if (!moveOff(host, &slider) || slider == nullptr) return;
+    if (_wexoSliderPassive(slider, localX(slider, x), localY(slider, y))) glutPostRedisplay();
 }
 
 void _wexoHostEntry(int state) {
     const Host* host = _wexoCurrentHost();
     if (host == nullptr || state != GLUT_LEFT) return;
-    _wexoSliderLeft(_wexoSliderOfHost(host));
+    if (!host->panel) {
+        _wexoSliderLeft(_wexoSliderOfHost(host));
+        return;
+    }
+    Slider* none = nullptr;
+    const int window = host->window;
+    if (!moveOff(host, &none)) return;
+    // A key held over a slider the pointer was never seen on.
+    Slider* keyed = interaction.keyEdit.slider;
+    if (keyed != nullptr && keyed->host->window == window) _wexoSliderLeft(keyed);
 }
 
+// GLUT gives keys to the window under the pointer: a panel's are for the
+// slider under it, or for the parent's forwarding beside them.
 void _wexoHostSpecial(int key, int x, int y) {
     const Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
-    Slider* slider = _wexoSliderOfHost(host);
+    Slider* slider = _wexoSliderAt(host, x, y);
+    if (slider == nullptr) {
+        _wexoForwardSpecial(host, key, x, y);
+        return;
+    }
     _wexoSliderSpecial(slider, key, localX(slider, x), localY(slider, y));
 }
 
-void _wexoHostSpecialUp(int key, int, int) {
+void _wexoHostSpecialUp(int key, int x, int y) {
     const Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
-    _wexoSliderSpecialUp(_wexoSliderOfHost(host), key);
+    Slider* slider = _wexoSliderAt(host, x, y);
+    if (slider != nullptr) _wexoSliderSpecialUp(slider, key);
 }
 
 // No slider uses a key of these.

@@ -223,11 +223,11 @@ void _wexoSliderMotion(Slider* slider, int x, int y) {
     _wexoReport(slider, before);
 }
 
-void _wexoSliderPassive(Slider* slider, int x, int y) {
+bool _wexoSliderPassive(Slider* slider, int x, int y) {
     _wexoFlipY(slider, &y);
     pointerAt(slider, x, y);
     // Over the trough or along the knob the picture stays as it is.
-    if (lightFor(slider, x, y)) glutPostRedisplay();
+    return lightFor(slider, x, y);
 }
 
 // Leaving the slider takes the pointer off the knob, and the keyboard's

@@ -7,8 +7,10 @@
 
 namespace wexo {
 
-void _wexoSetPixelProjection(int width, int height) {
-    glViewport(0, 0, width, height);
+void _wexoSetPixelProjection(int width, int height) { _wexoProjectPixels(0, 0, width, height); }
+
+void _wexoProjectPixels(int x, int y, int width, int height) {
+    glViewport(x, y, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluOrtho2D(0, width, 0, height);
@@ -16,10 +18,14 @@ void _wexoSetPixelProjection(int width, int height) {
     glLoadIdentity();
 }
 
-namespace {
+Rect _wexoRectIn(const Host* host, const Slider* slider) {
+    if (!host->panel) return Rect{0, 0, host->placed.width, host->placed.height};
+    return _wexoResolve(slider->given, host->placed.width, host->placed.height);
+}
 
 // The value stays; only the knob follows the new length.
-void fitSlider(Slider* slider, Rect rect) {
+void _wexoFitSlider(Slider* slider) {
+    const Rect rect = _wexoRectIn(slider->host, slider);
     slider->rect = rect;
     slider->length = slider->vertical ? rect.height : rect.width;
     _wexoPlaceKnob(slider);
@@ -28,8 +34,6 @@ void fitSlider(Slider* slider, Rect rect) {
     if (!_wexoHasTravel(slider)) slider->highlighted = 0;
     _wexoRelight(slider);
 }
-
-}  // namespace
 
 void _wexoLayOutHost(Host* host, int parentWidth, int parentHeight) {
     const Rect placed = _wexoResolve(host->given, parentWidth, parentHeight);
@@ -40,8 +44,9 @@ void _wexoLayOutHost(Host* host, int parentWidth, int parentHeight) {
     host->parentWidth = parentWidth;
     host->parentHeight = parentHeight;
 
-    // A slider window's slider fills it.
-    fitSlider(_wexoSliderOfHost(host), Rect{0, 0, placed.width, placed.height});
+    for (Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
+        if (slider->host == host) _wexoFitSlider(slider);
+    }
 
     _wexoSetPixelProjection(placed.width, placed.height);
     // The knob may have moved in a window whose size did not change, and the
@@ -63,6 +68,17 @@ void _wexoLearnParentSize(Host* host) {
     host->parentWidth = glutGet(GLUT_WINDOW_WIDTH);
     host->parentHeight = glutGet(GLUT_WINDOW_HEIGHT);
 }
+
+namespace {
+
+// At once against the parent's last size; later layout passes keep the
+// placement.
+void placeHost(Host* host) {
+    if (host->parentWidth < 0 || host->parentHeight < 0) _wexoLearnParentSize(host);
+    _wexoLayOutHost(host, host->parentWidth, host->parentHeight);
+}
+
+}  // namespace
 
 bool _wexoHasHosts(int parent) {
     for (const Host* host = hostList; host != nullptr; host = host->next) {
@@ -94,9 +110,24 @@ extern "C" int wexoPlaceSlider(int id, int x, int y, int width, int height) {
     const int current = glutGetWindow();
     wexo::Host* host = slider->host;
     slider->given = wexo::Placement{x, y, width, height};
+    if (host->panel) {
+        // Within the panel as it is now.
+        wexo::_wexoFitSlider(slider);
+        wexo::_wexoRedraw(slider);
+        return 0;
+    }
     host->given = slider->given;
-    if (host->parentWidth < 0 || host->parentHeight < 0) wexo::_wexoLearnParentSize(host);
-    wexo::_wexoLayOutHost(host, host->parentWidth, host->parentHeight);
+    wexo::placeHost(host);
+    wexo::_wexoRestoreWindow(current);
+    return 0;
+}
+
+extern "C" int wexoPlacePanel(int panel, int x, int y, int width, int height) {
+    wexo::Host* host = wexo::_wexoPanelOf(panel);
+    if (host == nullptr) return -1;
+    const int current = glutGetWindow();
+    host->given = wexo::Placement{x, y, width, height};
+    wexo::placeHost(host);
     wexo::_wexoRestoreWindow(current);
     return 0;
 }

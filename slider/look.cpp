@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// How a slider looks: the colour of its trough and the value drawn on it.
+// How a slider looks: the colour of its trough and the value drawn on it;
+// and a panel's colour.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -106,5 +107,15 @@ extern "C" int wexoSetSliderColour(int id, float r, float g, float b) {
     slider->colour[1] = wexo::component(g);
     slider->colour[2] = wexo::component(b);
     wexo::_wexoRedraw(slider);
+    return 0;
+}
+
+extern "C" int wexoSetPanelColour(int panel, float r, float g, float b) {
+    wexo::Host* host = wexo::_wexoPanelOf(panel);
+    if (host == nullptr || std::isnan(r) || std::isnan(g) || std::isnan(b)) return -1;
+    host->colour[0] = wexo::component(r);
+    host->colour[1] = wexo::component(g);
+    host->colour[2] = wexo::component(b);
+    wexo::_wexoRedrawHost(host);
     return 0;
 }

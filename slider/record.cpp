@@ -48,12 +48,40 @@ Slider* _wexoSliderOfHost(const Host* host) {
     return nullptr;
 }
 
+namespace {
+
+bool contains(const Rect& rect, int x, int y) {
+    return x >= rect.x && y >= rect.y && static_cast<long long>(x) < 0LL + rect.x + rect.width &&
+           static_cast<long long>(y) < 0LL + rect.y + rect.height;
+}
+
+}  // namespace
+
+Slider* _wexoSliderAt(const Host* host, int x, int y) {
+    if (!host->panel) return _wexoSliderOfHost(host);
+    // Newest first: the later created lies on top.
+    for (Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
+        if (slider->host == host && contains(slider->rect, x, y)) return slider;
+    }
+    return nullptr;
+}
+
+Host* _wexoPanelOf(int id) {
+    Host* host = _wexoHostOf(id);
+    return host != nullptr && host->panel ? host : nullptr;
+}
+
 void _wexoUnlinkHost(Host* host) {
     for (Host** link = &hostList; *link != nullptr; link = &(*link)->next) {
         if (*link == host) {
             *link = host->next;
-            return;
+            break;
         }
+    }
+    if (interaction.grabHost == host->window) {
+        interaction.grabHost = 0;
+        interaction.grabSlider = nullptr;
+        interaction.grabButtons = 0;
     }
 }
 
@@ -70,6 +98,8 @@ void _wexoUnlinkSlider(Slider* slider) {
     _wexoTakeOut(slider);
     _wexoLetGo(slider);
     if (interaction.pointerSlider == slider) interaction.pointerSlider = nullptr;
+    // The buttons stay held, for nobody.
+    if (interaction.grabSlider == slider) interaction.grabSlider = nullptr;
     // Gone without a word: nobody is left to tell.
     for (Edit* edit : {&interaction.pointerEdit, &interaction.keyEdit, &interaction.notchEdit}) {
         if (edit->slider == slider) edit->slider = nullptr;

@@ -162,6 +162,38 @@ int wexoIsSlider(int id);
  * is forgotten when freeglut closes it. */
 int wexoDestroySlider(int slider);
 
+/* Panels: one child window holding any number of sliders, each a rectangle
+ * of the panel that looks and behaves exactly as a slider window of the same
+ * size would, at a few hundred bytes each instead of a window and a GL
+ * context. Use a panel for many sliders; a slider window for one or a few, or
+ * for a slider that must sit over other windows. A panel slider's id is no
+ * GLUT window: never give it to glutSetWindow or any other GLUT call.
+ *
+ * Creates a panel in parent, placed as sliders are (negative values from the
+ * parent's far edges) and laid out with the parent's sliders by wexoReshape.
+ * Returns the panel's window, left current as GLUT leaves a new window; 0
+ * where slider creation would return 0, or for a parent that is a panel or a
+ * slider. wexoHorizontalSlider and wexoVerticalSlider given the panel as
+ * parent make sliders in it, placed in the panel's pixels by the same rules
+ * and laid out again whenever the panel is; they leave current the window
+ * that was current, and return an id that is no window, unique and never
+ * reused. Every slider function takes these ids; the callback and done run
+ * with the panel's parent current. Where sliders overlap, the one created
+ * later is on top and takes the pointer. Keys over the panel where no slider
+ * is go to the parent's wexoForwardKeys handlers, in the parent's pixels. */
+int wexoCreatePanel(int parent, int x, int y, int width, int height);
+/* Places the panel anew, as wexoPlaceSlider does a slider, and lays out its
+ * sliders. 0; -1 for an id that is no panel. */
+int wexoPlacePanel(int panel, int x, int y, int width, int height);
+/* What the panel shows where no slider is, black by default; each component
+ * clamped to [0, 1]. 0; -1, changing nothing, for an id that is no panel or
+ * a NaN. */
+int wexoSetPanelColour(int panel, float r, float g, float b);
+/* Destroys the panel's window and all of its sliders, ending their edits as
+ * wexoDestroySlider does. 0; -1 for an id that is no panel, also the second
+ * time. */
+int wexoDestroyPanel(int panel);
+
 #ifdef __cplusplus
 }
 #endif

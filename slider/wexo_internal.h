@@ -81,12 +81,14 @@ struct Slider {
 };
 
 // A child window that sliders are drawn in: a slider window holds one that
-// fills it.
+// fills it, a panel any number placed in it.
 struct Host {
     Host* next;  // next older record
     EndStage ending;
     int window;
     int parent;
+    int panel;        // nonzero: a panel
+    float colour[3];  // a panel's, where no slider is
     // Placement in the parent's pixels: as given, and what the window was
     // last given.
     Placement given;
@@ -114,6 +116,10 @@ extern Host* endingList;
 extern Slider* goneList;
 extern bool endingArmed;
 
+// Panel sliders' ids count from here, which no freeglut window id reaches,
+// and are never given twice.
+constexpr int kFirstPanelSlider = 1 << 30;
+
 // Where the keys over a parent's sliders go that the sliders do not use.
 struct Forward {
     int parent;
@@ -131,10 +137,14 @@ Slider* _wexoSliderOf(int id);
 Host* _wexoHostOf(int window);
 // The host whose window is current, for its handlers; prints a line if none.
 Host* _wexoCurrentHost();
-// The slider a slider window holds.
+// The newest slider of the host: a slider window's one slider.
 Slider* _wexoSliderOfHost(const Host* host);
 // Takes the record out of the registry: its id is no slider from then on.
 void _wexoTakeOut(Slider* slider);
+// The topmost slider at (x, y) of the host's window, top-down; for a slider
+// window, its slider wherever the pointer is.
+Slider* _wexoSliderAt(const Host* host, int x, int y);
+Host* _wexoPanelOf(int id);
 // Take the record out of the registry and out of the interaction state; the
 // caller frees it.
 void _wexoUnlinkSlider(Slider* slider);
@@ -181,17 +191,24 @@ int _wexoResolvePosition(int position, int size, int parentSize);
 int _wexoResolveSize(int size, int position, int parentSize);
 Rect _wexoResolve(Placement given, int width, int height);
 void _wexoSetPixelProjection(int width, int height);
+// One pixel a unit, bottom-up, in the viewport at (x, y) of the window.
+void _wexoProjectPixels(int x, int y, int width, int height);
 bool _wexoHasHosts(int parent);
 // The parent's size at its last layout, for a host that has not seen one.
 void _wexoLearnParentSize(Host* host);
 // Places the host's window against its parent's size, and its sliders in it;
 // leaves the host's window current.
 void _wexoLayOutHost(Host* host, int parentWidth, int parentHeight);
+// The slider's rectangle in its host: the whole of a slider window.
+Rect _wexoRectIn(const Host* host, const Slider* slider);
+// Places the slider in that rectangle; the value stays.
+void _wexoFitSlider(Slider* slider);
 
 // The current window as GLUT keeps it: saved on entry, given back on exit.
 void _wexoRestoreWindow(int window);
 // Asks for the slider's redraw, leaving the current window as it was.
 void _wexoRedraw(const Slider* slider);
+void _wexoRedrawHost(const Host* host);
 // The window current on entry to a function whose done callback may destroy
 // sliders; a host's window that went meanwhile is not made current again.
 struct SavedWindow {
@@ -250,6 +267,13 @@ struct Interaction {
     int pointerX;
     int pointerY;
 
+    // The pointer's grab, as X keeps it for the window of a press: from a
+    // press in a host to the release of the last button held, its events are
+    // for the slider pressed, or none where a panel was pressed beside them.
+    int grabHost;          // the host's window; 0: no grab
+    Slider* grabSlider;    // none: gone, or pressed beside every slider
+    unsigned grabButtons;  // one bit a button held
+
     // The auto-repeat chain. Each mouse button event starts a new one; a
     // firing armed for an older one does nothing.
     int repeatDirection;  // -1 down, +1 up, 0 no auto-repeat
@@ -281,6 +305,10 @@ void _wexoMovedByProgram(Slider* slider);
 void _wexoLetGo(const Slider* slider);
 // Ends a drag, a repeat and the edits on the slider; for disabling and destroying.
 void _wexoEndInteraction(Slider* slider);
+// Where a host's pointer events go: the grab's slider while one is held,
+// else the slider under the pointer; a press starts the grab, the last
+// release ends it.
+Slider* _wexoPointerTarget(const Host* host, int button, int state, int x, int y);
 
 // The host window's handlers: each finds the slider the event is for and
 // hands it on in the slider's own pixels, top-down as GLUT gives them.
@@ -297,7 +325,8 @@ void _wexoHostClosed();
 // What the sliders do with them, the host's window current.
 void _wexoSliderMouse(Slider* slider, int button, int state, int x, int y);
 void _wexoSliderMotion(Slider* slider, int x, int y);
-void _wexoSliderPassive(Slider* slider, int x, int y);
+// True if the knob's light changed.
+bool _wexoSliderPassive(Slider* slider, int x, int y);
 void _wexoSliderSpecial(Slider* slider, int key, int x, int y);
 void _wexoSliderSpecialUp(Slider* slider, int key);
 // The pointer has left the slider.

@@ -499,6 +499,9 @@ void glRectf(GLfloat x1, GLfloat y1, GLfloat x2, GLfloat y2) {
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
     record("glViewport", {double(x), double(y), double(width), double(height)});
 }
+void glScissor(GLint x, GLint y, GLsizei width, GLsizei height) {
+    record("glScissor", {double(x), double(y), double(width), double(height)});
+}
 void glMatrixMode(GLenum mode) { record("glMatrixMode", {double(mode)}); }
 void glLoadIdentity() { record("glLoadIdentity"); }
 void glPushMatrix() { record("glPushMatrix"); }
