@@ -11,8 +11,8 @@ namespace wexo {
 namespace {
 
 // From the host's pixels to the slider's, both top-down.
-int localX(const Slider* slider, int x) { return x - slider->rect.x; }
-int localY(const Slider* slider, int y) { return y - slider->rect.y; }
+int localX(const Slider* slider, int x) { return _wexoSaturate(0LL + x - slider->rect.x); }
+int localY(const Slider* slider, int y) { return _wexoSaturate(0LL + y - slider->rect.y); }
 
 bool inside(const Slider* slider, int x, int y) {
     const int lx = localX(slider, x);

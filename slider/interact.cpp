@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Mouse interaction: drag, page, auto-repeat, the wheel and hover.
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include <GL/glut.h>
@@ -24,12 +23,6 @@ constexpr int kFineRatio = 10;
 constexpr unsigned kFirstRepeatMs = 500;
 constexpr unsigned kRepeatMs = 20;
 
-// Pointer coordinates can lie far outside the window; results that would not
-// fit an int saturate, which sane inputs never reach.
-int saturate(long long value) {
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
 int alongAxis(const Slider* slider, int x, int y) { return slider->vertical ? y : x; }
 
 int* anchorOf(const Slider* slider) {
@@ -47,7 +40,7 @@ bool acceptedPlace(const Slider* slider, int p, int* place) {
 }
 
 int clampedKnob(Slider* slider, long long knob) {
-    slider->knob = saturate(knob);
+    slider->knob = _wexoSaturate(knob);
     _wexoClampKnob(slider);
     return slider->knob;
 }
@@ -129,7 +122,7 @@ unsigned newChain() { return ++interaction.repeatChain; }
 // Against the height the slider was given, which may differ from the one
 // asked for (never below 1, never beyond what X takes).
 void _wexoFlipY(const Slider* slider, int* y) {
-    *y = saturate(static_cast<long long>(slider->rect.height) - *y);
+    *y = _wexoSaturate(static_cast<long long>(slider->rect.height) - *y);
 }
 
 int _wexoKnobSide(const Slider* slider, int x, int y) {

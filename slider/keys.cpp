@@ -69,7 +69,8 @@ void keyReleased(int chain) {
 void _wexoSliderSpecial(Slider* slider, int key, int x, int y) {
     const Move move = usedMove(slider, key);
     if (move == nullptr) {
-        _wexoForwardSpecial(slider->host, key, x + slider->rect.x, y + slider->rect.y);
+        _wexoForwardSpecial(slider->host, key, _wexoSaturate(0LL + x + slider->rect.x),
+                            _wexoSaturate(0LL + y + slider->rect.y));
         return;
     }
     if (slider->disabled || !_wexoHasTravel(slider)) return;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Resolving a slider's signed placement against its parent's size.
 #include <algorithm>
+#include <climits>
 
 #include "wexo_internal.h"
 
@@ -25,6 +26,10 @@ int _wexoResolveSize(int size, int position, int parentSize) {
     const long long resolved =
         size >= 0 ? size : static_cast<long long>(parentSize) + size - position;
     return static_cast<int>(std::clamp(resolved, kMinSize, kMaxSize));
+}
+
+int _wexoSaturate(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 Rect _wexoResolve(Placement given, int width, int height) {

@@ -190,6 +190,9 @@ void _wexoStep(Slider* slider, int direction);  // a pixel, or a position with s
 int _wexoResolvePosition(int position, int size, int parentSize);
 int _wexoResolveSize(int size, int position, int parentSize);
 Rect _wexoResolve(Placement given, int width, int height);
+// Pointer coordinates can lie far outside a window; results that would not
+// fit an int saturate, which sane inputs never reach.
+int _wexoSaturate(long long value);
 void _wexoSetPixelProjection(int width, int height);
 // One pixel a unit, bottom-up, in the viewport at (x, y) of the window.
 void _wexoProjectPixels(int x, int y, int width, int height);

@@ -5,7 +5,9 @@
 // pointer events, entries, keys and their releases, clock steps, redraws,
 // and the program's own calls (set, steps, enable, wheel, keys, forwarding,
 // placement, callbacks, destroy, range, logarithmic mapping, format of the drawn value,
-// trough colour, wexoIsSlider) with live, destroyed and made-up ids. After every step the
+// trough colour, wexoIsSlider) with live, destroyed and made-up ids; and panels beside the
+// slider windows, with gestures over them that the program interrupts, destroying a slider
+// or the panel mid-drag, and calls with stale and mistaken ids. After every step the
 // toolkit's promises are checked against a small model of them; a broken one aborts, so that
 // libFuzzer keeps the input.
 //
@@ -259,6 +261,19 @@ struct Forwarding {
     int special = 0;
 };
 
+struct PanelModel {
+    int parent = 0;
+    // The parent's size it was last placed against, -1 while nobody asked.
+    int parentWidth = -1, parentHeight = -1;
+    std::vector<int> sliders;  // in creation order: the last on top
+};
+
+struct PanelSliderModel {
+    int panel = 0;
+    bool vertical = false;
+    int x = 0, y = 0, width = 0, height = 0;  // as given, in the panel's pixels
+};
+
 struct World {
     int main = 0;
     std::vector<int> parents;      // live top-level windows sliders may go in
@@ -295,9 +310,19 @@ struct World {
     int pointerWindow = 0;
     int pointerAlong = 0;
     int demoSlider = 0;
+    // Panels, modelled more lightly: where their sliders lie, which of them
+    // the pointer's events reach, and that nothing of it reaches the rest.
+    std::map<int, PanelModel> panels;          // by window
+    std::map<int, PanelSliderModel> inPanels;  // by id
+    std::vector<int> panelDead;                // panel slider ids gone
+    std::set<int> panelIds;                    // every panel slider id given
+    int panelExpect = 0;  // the panel slider whose change reports are due; 0 none
 };
 
 World world;
+
+bool isPanel(int window) { return world.panels.count(window) != 0; }
+bool inPanel(int id) { return world.inPanels.count(id) != 0; }
 
 std::vector<int> sliderIds() {
     std::vector<int> ids;
@@ -724,6 +749,8 @@ void settleLight() {
     }
 }
 
+void checkPanels();
+
 void checkEveryStep() {
     settleLight();
     CHECK(fake::state().errors.empty(), "refused by X: %s",
@@ -733,11 +760,13 @@ void checkEveryStep() {
           fake::state().warnings.empty() ? "" : fake::state().warnings.front().c_str());
     std::size_t records = 0;
     for (const Slider* s = wexo::sliderList; s != nullptr; s = s->next) {
+        if (s->host->panel) continue;
         CHECK(isSlider(s->id), "a record for %d, which is no slider", s->id);
         ++records;
     }
     CHECK(records == world.sliders.size(), "%zu records for %zu sliders", records,
           world.sliders.size());
+    checkPanels();
     for (const int id : world.dead)
         CHECK(wexoIsSlider(id) == 0, "wexoIsSlider(%d) is 1 for a window gone", id);
     // A destroyed slider's record waits just as long as its window.
@@ -822,6 +851,14 @@ std::set<int> slidersOf(int parent) {
     return out;
 }
 
+// The windows laid out with the parent: its slider windows and its panels.
+std::set<int> hostsOf(int parent) {
+    std::set<int> out = slidersOf(parent);
+    for (const auto& [id, p] : world.panels)
+        if (p.parent == parent) out.insert(id);
+    return out;
+}
+
 // Windows placed or sized in this step.
 std::set<int> movedWindows() {
     std::set<int> out;
@@ -896,6 +933,11 @@ void endEverything(int id, bool destroyed = false) {
 
 // Lays out the model's sliders of `parent` for its new size.
 void laidOut(int parent, int width, int height) {
+    for (auto& [id, p] : world.panels) {
+        if (p.parent != parent) continue;
+        p.parentWidth = width;
+        p.parentHeight = height;
+    }
     for (auto& [id, m] : world.sliders) {
         if (m.parent != parent) continue;
         m.parentWidth = width;
@@ -923,8 +965,16 @@ void newParent(Bytes& in) {
     world.parents.push_back(id);
 }
 
-// Any window id: a live one, a gone one, or one nobody made.
+int pickAnyId(Bytes& in);
+
+// Any window id: a live one, a gone one, or one nobody made; never a live
+// panel or a slider in one, which the panel steps name.
 int pickId(Bytes& in) {
+    const int id = pickAnyId(in);
+    return isPanel(id) || inPanel(id) ? 0 : id;
+}
+
+int pickAnyId(Bytes& in) {
     const std::uint8_t k = in.u8();
     const auto ids = sliderIds();
     switch (k % 8) {
@@ -1040,7 +1090,7 @@ void checkLaidOut(int parent, const std::map<int, float>& before, const char* wh
     checkNoReports(what);
     checkValuesKept(before, what);
     // Exactly the parent's own sliders are placed, and nothing else is touched.
-    const std::set<int> own = slidersOf(parent);
+    const std::set<int> own = hostsOf(parent);
     CHECK(movedWindows() == own, "%s of %d placed %zu windows, it has %zu sliders", what, parent,
           movedWindows().size(), own.size());
     checkTouched(own, what);
@@ -1093,7 +1143,7 @@ void parentResized(Bytes& in) {
     if (id == world.main) {
         CHECK(windowWidth == w && windowHeight == h, "scene kept %dx%d", windowWidth, windowHeight);
         // The scene sets up its own window.
-        CHECK(movedWindows() == slidersOf(id), "the demo's reshape placed other windows");
+        CHECK(movedWindows() == hostsOf(id), "the demo's reshape placed other windows");
         checkValuesKept(before, "a reshape");
         checkNoReports("the demo's reshape");
         for (const int sid : slidersOf(id)) restartDrag(sid);
@@ -1101,6 +1151,27 @@ void parentResized(Bytes& in) {
     }
     checkLaidOut(id, before, "a parent's reshape");
     checkCurrent(id, "a parent's reshape");
+}
+
+// A window placed anew that was never laid out: against a sibling's last
+// layout, a panel's too, newest first, else the parent's size now.
+void learnParentSize(int id, int parent, int* width, int* height) {
+    *width = fake::window(parent).width;
+    *height = fake::window(parent).height;
+    for (const wexo::Host* other = wexo::hostList; other != nullptr; other = other->next) {
+        if (other->window == id) continue;
+        const bool panel = other->panel != 0;
+        const int p =
+            panel ? world.panels.at(other->window).parent : world.sliders.at(other->window).parent;
+        const int w = panel ? world.panels.at(other->window).parentWidth
+                            : world.sliders.at(other->window).parentWidth;
+        const int h = panel ? world.panels.at(other->window).parentHeight
+                            : world.sliders.at(other->window).parentHeight;
+        if (p != parent || w < 0 || h < 0) continue;
+        *width = w;
+        *height = h;
+        return;
+    }
 }
 
 void placeSlider(Bytes& in) {
@@ -1128,18 +1199,8 @@ void placeSlider(Bytes& in) {
     m.height = h;
     // Never laid out and placed from the near edges: against a sibling's last
     // layout, else the parent's size now.
-    if (m.parentWidth < 0 || m.parentHeight < 0) {
-        m.parentWidth = fake::window(m.parent).width;
-        m.parentHeight = fake::window(m.parent).height;
-        for (const Slider* other = wexo::sliderList; other != nullptr; other = other->next) {
-            const Model& o = world.sliders.at(other->id);
-            if (other->id == id || o.parent != m.parent || o.parentWidth < 0 || o.parentHeight < 0)
-                continue;
-            m.parentWidth = o.parentWidth;
-            m.parentHeight = o.parentHeight;
-            break;
-        }
-    }
+    if (m.parentWidth < 0 || m.parentHeight < 0)
+        learnParentSize(id, m.parent, &m.parentWidth, &m.parentHeight);
     resolve(m);
     CHECK(movedWindows() == std::set<int>{id}, "wexoPlaceSlider(%d) placed %zu windows", id,
           movedWindows().size());
@@ -1284,15 +1345,20 @@ void forwardKeys(Bytes& in) {
     const int special = in.u8() % 3;
     trace("wexoForwardKeys(%d, %d, %d)", parent, keyboard, special);
     const int before = fake::state().current;
-    const std::set<int> own = slidersOf(parent);
+    const std::set<int> own = hostsOf(parent);
     const auto values = valuesNow();
     const int result = wexoForwardKeys(parent, kKeyboards[keyboard], kSpecials[special]);
     checkNoReports("wexoForwardKeys");
     checkValuesKept(values, "wexoForwardKeys");
     checkKept(before, "wexoForwardKeys");
     CHECK(forwarded.empty(), "wexoForwardKeys forwarded a key");
-    const bool live = parent > 0 && fake::exists(parent);
+    const bool live = parent > 0 && fake::exists(parent) && !isPanel(parent);
     CHECK(result == (live ? 0 : -1), "wexoForwardKeys(%d) gave %d", parent, result);
+    if (isPanel(parent)) {
+        CHECK(fake::state().warnings.empty(), "wexoForwardKeys on a panel warned");
+        checkTouched({}, "a refused forwarding");
+        return;
+    }
     if (!live) {
         // Asking freeglut whether a window exists makes it warn of one it
         // does not know; that warning only.
@@ -1673,7 +1739,13 @@ void readIsSlider(Bytes& in) {
 }
 
 // Everything the model keeps of a window that went, and of its children.
+void forgetPanel(int panel);
+
 void forget(int window) {
+    std::vector<int> panels;
+    for (const auto& [id, p] : world.panels)
+        if (p.parent == window) panels.push_back(id);
+    for (const int panel : panels) forgetPanel(panel);
     std::vector<int> children;
     for (const auto& [id, m] : world.sliders)
         if (m.parent == window) children.push_back(id);
@@ -2464,6 +2536,581 @@ void pointerFor(Bytes& in, int window, int* x, int* y) {
     }
 }
 
+// ---- panels -----------------------------------------------------------------
+
+constexpr std::size_t kMaxPanels = 4;
+constexpr std::size_t kMaxPanelSliders = 10;
+constexpr int kFirstPanelSlider = 1 << 30;
+
+wexo::Rect panelRect(const PanelSliderModel& m) {
+    const fake::Window& w = fake::window(m.panel);
+    return wexo::Rect{resolvePosition(m.x, m.width, w.width),
+                      resolvePosition(m.y, m.height, w.height), resolveSize(m.width, m.x, w.width),
+                      resolveSize(m.height, m.y, w.height)};
+}
+
+bool contains(const wexo::Rect& r, int x, int y) {
+    return x >= r.x && y >= r.y && x < 0LL + r.x + r.width && y < 0LL + r.y + r.height;
+}
+
+// The slider the pointer is over: the latest made whose rectangle holds it.
+int topmost(int panel, int x, int y) {
+    const std::vector<int>& sliders = world.panels.at(panel).sliders;
+    for (auto it = sliders.rbegin(); it != sliders.rend(); ++it) {
+        if (contains(panelRect(world.inPanels.at(*it)), x, y)) return *it;
+    }
+    return 0;
+}
+
+// A panel slider's change: one due, told with the program's window current.
+void panelClient(int slider, float value, void*) {
+    CHECK(inPanel(slider), "a report from %d, which is no panel slider", slider);
+    const int parent = world.panels.at(world.inPanels.at(slider).panel).parent;
+    CHECK(slider == world.panelExpect, "a report from panel slider %d, want one from %d", slider,
+          world.panelExpect);
+    CHECK(fake::state().current == parent, "panel slider %d reported with %d current, want %d",
+          slider, fake::state().current, parent);
+    const Slider* s = record(slider);
+    CHECK(s != nullptr && s->value == value && value >= s->min && value <= s->max,
+          "panel slider %d reported %.9g", slider, static_cast<double>(value));
+}
+
+// Any of the panel's sliders may end an edit, even while another is pressed.
+void panelDone(int slider, float value, void*) {
+    CHECK(inPanel(slider), "a done notice from %d, which is no panel slider", slider);
+    const int parent = world.panels.at(world.inPanels.at(slider).panel).parent;
+    CHECK(fake::state().current == parent, "panel slider %d done with %d current, want %d", slider,
+          fake::state().current, parent);
+    CHECK(record(slider) != nullptr && record(slider)->value == value,
+          "panel slider %d done with %.9g", slider, static_cast<double>(value));
+}
+
+void forgetPanelSlider(int id) {
+    PanelModel& p = world.panels.at(world.inPanels.at(id).panel);
+    p.sliders.erase(std::remove(p.sliders.begin(), p.sliders.end(), id), p.sliders.end());
+    world.inPanels.erase(id);
+    world.panelDead.push_back(id);
+}
+
+void forgetPanel(int panel) {
+    if (!isPanel(panel)) return;
+    while (!world.panels.at(panel).sliders.empty())
+        forgetPanelSlider(world.panels.at(panel).sliders.back());
+    world.panels.erase(panel);
+    world.dead.push_back(panel);
+}
+
+// Every panel and panel slider the model knows has its record, where its
+// placement puts it, and nothing else has one.
+void checkPanels() {
+    std::size_t hosts = 0;
+    for (const wexo::Host* h = wexo::hostList; h != nullptr; h = h->next) {
+        if (!h->panel) continue;
+        ++hosts;
+        CHECK(isPanel(h->window), "a panel record for %d, which is no panel", h->window);
+        CHECK(fake::exists(h->window), "panel %d's window is gone, its record kept", h->window);
+        const fake::Window& w = fake::window(h->window);
+        CHECK(w.parent == world.panels.at(h->window).parent && w.parent == h->parent,
+              "panel %d in %d", h->window, w.parent);
+        CHECK(w.display == wexo::_wexoHostDisplay && w.mouse == wexo::_wexoHostMouse &&
+                  w.close == wexo::_wexoHostClosed && w.passive == wexo::_wexoHostPassive,
+              "panel %d lacks a handler", h->window);
+        const bool forwards = world.forwards.count(h->parent) != 0;
+        CHECK(!forwards || (w.special != nullptr && w.keyboard != nullptr),
+              "panel %d does not forward its parent's keys", h->window);
+    }
+    CHECK(hosts == world.panels.size(), "%zu panel records for %zu panels", hosts,
+          world.panels.size());
+    std::size_t records = 0;
+    for (const Slider* s = wexo::sliderList; s != nullptr; s = s->next) {
+        if (!s->host->panel) continue;
+        ++records;
+        CHECK(inPanel(s->id), "a record for %d, which is no panel slider", s->id);
+        const PanelSliderModel& m = world.inPanels.at(s->id);
+        CHECK(s->host->window == m.panel, "panel slider %d in %d, want %d", s->id, s->host->window,
+              m.panel);
+        const wexo::Rect r = panelRect(m);
+        CHECK(s->rect.x == r.x && s->rect.y == r.y && s->rect.width == r.width &&
+                  s->rect.height == r.height,
+              "panel slider %d at %d,%d %dx%d, its placement puts it at %d,%d %dx%d", s->id,
+              s->rect.x, s->rect.y, s->rect.width, s->rect.height, r.x, r.y, r.width, r.height);
+        CHECK(s->length == (m.vertical ? r.height : r.width), "panel slider %d length %d", s->id,
+              s->length);
+        CHECK(s->value >= s->min && s->value <= s->max, "panel slider %d holds %.9g", s->id,
+              static_cast<double>(s->value));
+        CHECK(!hasTravel(s) || (s->knob >= kLow && s->knob <= s->length - kHighMargin),
+              "panel slider %d's knob at %d", s->id, s->knob);
+        CHECK(!s->highlighted || hasTravel(s), "panel slider %d lit with no travel", s->id);
+    }
+    CHECK(records == world.inPanels.size(), "%zu records for %zu panel sliders", records,
+          world.inPanels.size());
+    for (const int id : world.panelDead)
+        CHECK(wexoIsSlider(id) == 0, "wexoIsSlider(%d) of a gone panel slider", id);
+    for (const auto& [panel, p] : world.panels)
+        CHECK(wexoIsSlider(panel) == 0, "wexoIsSlider(%d) is 1 for a panel", panel);
+    // The pointer's state names live records only.
+    auto live = [](const Slider* s) {
+        for (const Slider* r = wexo::sliderList; r != nullptr; r = r->next)
+            if (r == s) return true;
+        return s == nullptr;
+    };
+    CHECK(live(wexo::interaction.grabSlider) && live(wexo::interaction.pointerSlider),
+          "the pointer's state names a record gone");
+}
+
+int pickPanel(Bytes& in) {
+    const std::uint8_t k = in.u8();
+    std::vector<int> panels;
+    for (const auto& entry : world.panels) panels.push_back(entry.first);
+    switch (k % 8) {
+        case 0:
+            if (!world.dead.empty()) return world.dead[(k >> 3) % world.dead.size()];
+            break;
+        case 1:
+            return pickId(in);
+        default:
+            break;
+    }
+    return panels.empty() ? 0 : panels[(k >> 3) % panels.size()];
+}
+
+// A live panel slider mostly, else a gone one, a panel or another id.
+int pickPanelSlider(Bytes& in) {
+    const std::uint8_t k = in.u8();
+    std::vector<int> ids;
+    for (const auto& entry : world.inPanels) ids.push_back(entry.first);
+    switch (k % 8) {
+        case 0:
+            if (!world.panelDead.empty()) return world.panelDead[(k >> 3) % world.panelDead.size()];
+            break;
+        case 1:
+            return pickPanel(in);
+        case 2:
+            return kFirstPanelSlider + (k >> 3) - 2;
+        case 3:
+            return pickId(in);
+        default:
+            break;
+    }
+    return ids.empty() ? 0 : ids[(k >> 3) % ids.size()];
+}
+
+void createPanel(Bytes& in) {
+    const std::uint8_t which = in.u8();
+    int parent = world.parents[which % world.parents.size()];
+    if ((which & 0xc0) == 0x80) parent = pickPanel(in);
+    if ((which & 0xc0) == 0xc0) parent = pickId(in);
+    const int x = in.coord(), y = in.coord(), width = in.coord(), height = in.coord();
+    const bool failing = in.u8() % 16 == 0;
+    if (world.panels.size() >= kMaxPanels) return;
+    trace("wexoCreatePanel(%d, %d, %d, %d, %d)%s", parent, x, y, width, height,
+          failing ? " failing" : "");
+    const int expected = fake::state().nextWindow;
+    const int before = fake::state().current;
+    const auto values = valuesNow();
+    if (failing) wexo::allocateRecord = failOnce;
+    const int id = wexoCreatePanel(parent, x, y, width, height);
+    wexo::allocateRecord = std::calloc;
+    checkNoReports("a panel's creation");
+    checkValuesKept(values, "a panel's creation");
+    const bool top =
+        std::find(world.parents.begin(), world.parents.end(), parent) != world.parents.end();
+    if (!top || failing) {
+        // Placing by the far edges asks a parent gone for its size first.
+        if (!fake::exists(parent)) fake::state().warnings.clear();
+        CHECK(id == 0, "wexoCreatePanel(%d) gave %d", parent, id);
+        CHECK(fake::state().nextWindow == expected, "a refused panel made a window");
+        checkKept(before, "a refused panel");
+        return;
+    }
+    CHECK(id == expected, "wexoCreatePanel gave %d, made %d", id, expected);
+    checkCurrent(id, "a panel's creation");
+    checkTouched({id}, "a panel's creation");
+    PanelModel& p = world.panels[id];
+    p.parent = parent;
+    if (x < 0 || y < 0 || width < 0 || height < 0) {
+        p.parentWidth = fake::window(parent).width;
+        p.parentHeight = fake::window(parent).height;
+    }
+}
+
+void createPanelSlider(Bytes& in) {
+    const int panel = pickPanel(in);
+    const bool vertical = in.u8() & 1;
+    const int x = in.coord(), y = in.coord(), width = in.coord(), height = in.coord();
+    const float value = in.value();
+    const bool failing = in.u8() % 16 == 0;
+    if (world.inPanels.size() >= kMaxPanelSliders) return;
+    // A slider in a live window is the window steps' to make.
+    if (!isPanel(panel) && fake::exists(panel)) return;
+    trace("%s slider in panel %d at %d,%d size %d,%d%s", vertical ? "vertical" : "horizontal",
+          panel, x, y, width, height, failing ? " failing" : "");
+    const int before = fake::state().current;
+    const std::size_t windows = fake::state().windows.size();
+    const auto values = valuesNow();
+    if (failing) wexo::allocateRecord = failOnce;
+    const int id = vertical ? wexoVerticalSlider(panel, x, y, width, height, value, nullptr)
+                            : wexoHorizontalSlider(panel, x, y, width, height, value, nullptr);
+    wexo::allocateRecord = std::calloc;
+    checkNoReports("a panel slider's creation");
+    checkValuesKept(values, "a panel slider's creation");
+    if (!isPanel(panel) || failing) {
+        // Placing by the far edges asks a window gone for its size first.
+        if (!fake::exists(panel) && panel < kFirstPanelSlider) fake::state().warnings.clear();
+        CHECK(id == 0, "a slider in %d, which is no panel, gave %d", panel, id);
+        CHECK(fake::state().windows.size() == windows, "a refused slider made a window");
+        checkKept(before, "a refused panel slider");
+        return;
+    }
+    CHECK(id >= kFirstPanelSlider && world.panelIds.insert(id).second,
+          "a panel slider's id %d is a window's or was given before", id);
+    CHECK(!fake::exists(id) && fake::state().windows.size() == windows,
+          "a panel slider made a window");
+    checkKept(before, "a panel slider's creation");
+    checkTouched({panel}, "a panel slider's creation");
+    world.inPanels[id] = PanelSliderModel{panel, vertical, x, y, width, height};
+    world.panels.at(panel).sliders.push_back(id);
+    CHECK(record(id) != nullptr && !std::isnan(record(id)->value), "panel slider %d's value", id);
+    wexoSetSliderCallback(id, panelClient, nullptr);
+    wexoSetSliderDoneCallback(id, panelDone, nullptr);
+    fake::clearCalls();
+}
+
+// A point of the panel: anywhere, or on or beside one of its sliders' knobs.
+void panelPoint(Bytes& in, int panel, int* x, int* y) {
+    const std::uint8_t mode = in.u8();
+    const std::vector<int>& sliders = world.panels.at(panel).sliders;
+    if (mode % 4 == 0 || sliders.empty()) {
+        *x = in.coord();
+        *y = in.coord();
+        return;
+    }
+    const int id = sliders[(mode >> 2) % sliders.size()];
+    const Slider* s = record(id);
+    const int across = static_cast<int>(in.u8() % 26) - 1;
+    const long long along = s->knob + static_cast<std::int8_t>(in.u8()) / (mode % 4 == 1 ? 1 : 8);
+    if (s->vertical) {
+        *x = s->rect.x + across;
+        *y = saturate(s->rect.y + static_cast<long long>(s->rect.height) - along);
+    } else {
+        *x = saturate(s->rect.x + along);
+        *y = s->rect.y + across;
+    }
+}
+
+// Something the program does to a panel in the middle of a gesture.
+void panelInterrupt(Bytes& in, int panel, int grab, bool held) {
+    const std::uint8_t what = in.u8();
+    world.panelExpect = 0;
+    const std::vector<int>& sliders = world.panels.at(panel).sliders;
+    const int some = sliders.empty() ? 0 : sliders[(what >> 3) % sliders.size()];
+    switch (what % 8) {
+        case 0:
+            trace("  wexoDestroyPanel(%d)", panel);
+            CHECK(wexoDestroyPanel(panel) == 0, "wexoDestroyPanel(%d) refused", panel);
+            forgetPanel(panel);
+            break;
+        case 1:
+            trace("  glutDestroyWindow(%d)", panel);
+            glutDestroyWindow(panel);
+            forgetPanel(panel);
+            break;
+        case 2:
+        case 3: {
+            const int id = what % 8 == 2 ? grab : some;
+            if (!inPanel(id)) break;
+            trace("  wexoDestroySlider(%d)", id);
+            CHECK(wexoDestroySlider(id) == 0, "wexoDestroySlider(%d) refused", id);
+            forgetPanelSlider(id);
+            break;
+        }
+        case 4:
+            if (some != 0) wexoSetSliderEnabled(some, what & 0x80 ? 1 : 0);
+            break;
+        case 5:
+            if (some != 0) wexoSetSliderValue(some, in.value());
+            break;
+        case 6: {
+            const int x = in.coord(), y = in.coord(), w = in.coord(), h = in.coord();
+            if (what & 0x80) {
+                PanelModel& p = world.panels.at(panel);
+                if (p.parentWidth < 0 || p.parentHeight < 0)
+                    learnParentSize(panel, p.parent, &p.parentWidth, &p.parentHeight);
+                wexoPlacePanel(panel, x, y, w, h);
+            } else if (some != 0) {
+                wexoPlaceSlider(some, x, y, w, h);
+                world.inPanels.at(some) =
+                    PanelSliderModel{panel, world.inPanels.at(some).vertical, x, y, w, h};
+            }
+            break;
+        }
+        default:
+            if (some != 0) {
+                trace("  keys, wheel and steps of %d", some);
+                wexoSetSliderKeys(some, what & 0x40 ? 1 : 0);
+                // A wheel button held as a button is let go as one.
+                if (!held) wexoSetSliderWheel(some, what & 0x80 ? 1 : 0);
+                wexoSetSliderSteps(some, (what >> 3) % 4 == 0 ? 0 : (what >> 3) % 7 + 2);
+            }
+            break;
+    }
+}
+
+// A user's gesture over a panel: presses, drags, hover, keys and time, with
+// the program's own calls between, ending with every button let go and the
+// pointer gone. Only while the slider windows are idle, so that nothing of
+// theirs is due meanwhile.
+void panelGesture(Bytes& in) {
+    const int panel = pickPanel(in);
+    const int events = 1 + in.u8() % 12;
+    if (!isPanel(panel) || world.dragging != 0 || world.repeating != 0 ||
+        world.pointer.slider != 0 || world.key.slider != 0)
+        return;
+    trace("gesture over panel %d", panel);
+    // The pointer comes from the slider window it was over, if any.
+    if (world.pointerWindow != 0 && isSlider(world.pointerWindow))
+        entry(world.pointerWindow, GLUT_LEFT);
+    const int parent = world.panels.at(panel).parent;
+    const unsigned long firstTimer = fake::state().armed;
+    const auto before = valuesNow();
+    unsigned held = 0;
+    int grab = 0;
+    auto pressed = [&](int button) {
+        return button >= 0 && button < 32 && (held & (1U << button)) != 0;
+    };
+    for (int k = 0; k < events && isPanel(panel); k++) {
+        const std::uint8_t kind = in.u8();
+        int x = 0, y = 0;
+        panelPoint(in, panel, &x, &y);
+        const int button = static_cast<int>(kind >> 4) % 7;
+        switch (kind % 8) {
+            case 0:
+            case 1:
+                if (pressed(button)) {
+                    world.panelExpect = grab;
+                    trace("  release %d at %d,%d", button, x, y);
+                    fake::deliverMouse(panel, button, GLUT_UP, x, y);
+                    held &= ~(1U << button);
+                } else {
+                    if (held == 0) grab = topmost(panel, x, y);
+                    world.panelExpect = grab;
+                    trace("  press %d at %d,%d: slider %d", button, x, y, grab);
+                    fake::deliverMouseWith(panel, kind & 0x80 ? GLUT_ACTIVE_SHIFT : 0, button,
+                                           GLUT_DOWN, x, y);
+                    held |= 1U << button;
+                }
+                break;
+            case 2:
+            case 3:
+                world.panelExpect = held != 0 ? grab : 0;
+                trace("  %s to %d,%d", held != 0 ? "drag" : "hover", x, y);
+                if (held != 0) {
+                    fake::deliverMotion(panel, x, y);
+                } else {
+                    fake::deliverPassive(panel, x, y);
+                }
+                break;
+            case 4: {
+                static constexpr int kPanelKeys[] = {GLUT_KEY_LEFT, GLUT_KEY_RIGHT,
+                                                     GLUT_KEY_PAGE_UP, GLUT_KEY_HOME, GLUT_KEY_F1};
+                const int key = kPanelKeys[(kind >> 3) % std::size(kPanelKeys)];
+                world.panelExpect = topmost(panel, x, y);
+                trace("  key %d at %d,%d", key, x, y);
+                forwarded.clear();
+                fake::deliverSpecial(panel, key, x, y);
+                if (isPanel(panel) && (kind & 0x40)) fake::deliverSpecialUp(panel, key, x, y);
+                for (const Forwarded& f : forwarded) {
+                    CHECK(f.current == parent, "a panel's key forwarded with %d current",
+                          f.current);
+                    CHECK(world.panelExpect == 0 || key == GLUT_KEY_F1 ||
+                              !record(world.panelExpect)->keys,
+                          "panel slider %d's key forwarded", world.panelExpect);
+                }
+                break;
+            }
+            case 5: {
+                world.panelExpect = 0;
+                forwarded.clear();
+                fake::deliverKeyboard(panel, 'q', x, y);
+                const fake::Window& w = fake::window(panel);
+                for (const Forwarded& f : forwarded)
+                    CHECK(f.ascii && f.x == saturate(0LL + x + w.x) &&
+                              f.y == saturate(0LL + y + w.y) && f.current == parent,
+                          "a panel's ASCII key forwarded at %d,%d", f.x, f.y);
+                break;
+            }
+            case 6: {
+                // Time, when every timer pending is the gesture's own.
+                const unsigned long ms = in.ms();
+                bool own = true;
+                for (const fake::Timer& t : fake::state().timers) own &= t.order >= firstTimer;
+                if (!own) break;
+                world.panelExpect = grab;
+                trace("  advance %lu", ms);
+                fake::advance(ms);
+                break;
+            }
+            default:
+                panelInterrupt(in, panel, grab, held != 0);
+                if (!inPanel(grab)) grab = 0;
+                break;
+        }
+        world.panelExpect = 0;
+    }
+    if (isPanel(panel)) {
+        for (int b = 0; b < 7; b++) {
+            if (!pressed(b)) continue;
+            world.panelExpect = grab;
+            fake::deliverMouse(panel, b, GLUT_UP, 0, 0);
+        }
+        world.panelExpect = 0;
+        fake::deliverEntry(panel, GLUT_LEFT);
+        const std::size_t from = fake::state().calls.size();
+        fake::deliverDisplay(panel);
+        std::size_t swaps = 0;
+        for (std::size_t c = from; c < fake::state().calls.size(); c++)
+            swaps += fake::state().calls[c].name == "glutSwapBuffers" ? 1 : 0;
+        CHECK(swaps == 1, "a panel's frame swapped %zu times", swaps);
+    }
+    // What the gesture left pending does nothing when it fires; a key's
+    // release is armed for an edit over.
+    for (const fake::Timer& t : fake::state().timers)
+        if (t.order >= firstTimer && t.handler != wexo::_wexoSliderTimer)
+            world.releaseTimers.insert(t.order);
+    // The pointer is no longer over any slider window.
+    world.pointerWindow = 0;
+    checkNoReports("a gesture over a panel");
+    checkValuesKept(before, "a gesture over a panel");
+    CHECK(wexo::interaction.dragSlider == nullptr && wexo::interaction.repeatDirection == 0 &&
+              wexo::interaction.pointerEdit.slider == nullptr &&
+              wexo::interaction.keyEdit.slider == nullptr,
+          "a gesture over a panel left an interaction: drag %p, repeat %d, edits %p %p",
+          static_cast<void*>(wexo::interaction.dragSlider), wexo::interaction.repeatDirection,
+          static_cast<void*>(wexo::interaction.pointerEdit.slider),
+          static_cast<void*>(wexo::interaction.keyEdit.slider));
+    glutSetWindow(world.main);
+}
+
+// What the program asks of a panel or of a slider in one, with any id.
+void panelCall(Bytes& in) {
+    const std::uint8_t what = in.u8();
+    const int id = what % 2 ? pickPanelSlider(in) : pickPanel(in);
+    const float v = in.value();
+    const int n = in.coord();
+    // The slider windows are the window steps' to judge.
+    if (isSlider(id)) return;
+    trace("panel call %d on %d", what % 16, id);
+    const int before = fake::state().current;
+    const auto values = valuesNow();
+    const bool slider = inPanel(id);
+    const bool panel = isPanel(id);
+    int result = 0;
+    int want = 0;
+    switch (what % 16) {
+        case 0:
+            result = wexoSetPanelColour(id, v, v, 0.5f);
+            want = panel && !std::isnan(v) ? 0 : -1;
+            break;
+        case 2: {
+            const int x = in.coord(), y = in.coord(), w = in.coord(), h = in.coord();
+            if (panel) {
+                PanelModel& p = world.panels.at(id);
+                if (p.parentWidth < 0 || p.parentHeight < 0)
+                    learnParentSize(id, p.parent, &p.parentWidth, &p.parentHeight);
+            }
+            result = wexoPlacePanel(id, x, y, w, h);
+            want = panel ? 0 : -1;
+            break;
+        }
+        case 4:
+            result = wexoDestroyPanel(id);
+            want = panel ? 0 : -1;
+            if (panel) forgetPanel(id);
+            break;
+        case 6:
+            // Forwarding from other windows is the window steps' to judge.
+            if (!panel) return;
+            result = wexoForwardKeys(id, kKeyboards[1], kSpecials[1]);
+            want = -1;
+            break;
+        case 1:
+            result = wexoSetSliderValue(id, v);
+            want = slider && !std::isnan(v) ? 0 : -1;
+            if (want == 0)
+                CHECK(record(id)->value ==
+                              std::clamp(v == 0.0f ? 0.0f : v, record(id)->min, record(id)->max) ||
+                          record(id)->steps != 0,
+                      "panel slider %d set to %.9g holds %.9g", id, static_cast<double>(v),
+                      static_cast<double>(record(id)->value));
+            break;
+        case 3:
+            result = wexoSetSliderSteps(id, n);
+            want = slider && (n == 0 || (n >= 2 && n <= 1000000)) ? 0 : -1;
+            break;
+        case 5:
+            result = wexoDestroySlider(id);
+            want = slider ? 0 : -1;
+            if (slider) forgetPanelSlider(id);
+            break;
+        case 7: {
+            const int x = in.coord(), y = in.coord(), w = in.coord(), h = in.coord();
+            result = wexoPlaceSlider(id, x, y, w, h);
+            want = slider ? 0 : -1;
+            if (slider)
+                world.inPanels.at(id) = PanelSliderModel{
+                    world.inPanels.at(id).panel, world.inPanels.at(id).vertical, x, y, w, h};
+            break;
+        }
+        case 9:
+            result = wexoSetSliderRange(id, v, v + static_cast<float>(n));
+            want = slider && std::isfinite(v) && std::isfinite(v + static_cast<float>(n)) &&
+                           v < v + static_cast<float>(n) && (!record(id)->logarithmic || v > 0.0f)
+                       ? 0
+                       : -1;
+            break;
+        case 11:
+            result = wexoSetSliderFormat(id, n % 2 ? "%.1f dB" : "%n");
+            want = slider && n % 2 ? 0 : -1;
+            break;
+        case 13:
+            result = wexoIsSlider(id);
+            want = slider ? 1 : 0;
+            break;
+        case 15:
+            result = wexoSliderEditing(id);
+            want = slider ? 0 : -1;
+            break;
+        default:
+            result = wexoSetSliderEnabled(id, n & 1);
+            want = slider ? 0 : -1;
+            break;
+    }
+    CHECK(result == want, "panel call %d on %d gave %d, want %d", what % 16, id, result, want);
+    checkNoReports("a panel call");
+    checkValuesKept(values, "a panel call");
+    checkKept(before, "a panel call");
+}
+
+void panelStep(Bytes& in) {
+    switch (in.u8() % 8) {
+        case 0:
+            createPanel(in);
+            break;
+        case 1:
+        case 2:
+            createPanelSlider(in);
+            break;
+        case 3:
+        case 4:
+        case 5:
+            panelGesture(in);
+            break;
+        default:
+            panelCall(in);
+            break;
+    }
+}
+
 void resetAll() {
     // The registry's records are the harness's to free between inputs.
     for (Slider* s = wexo::sliderList; s != nullptr;) {
@@ -2736,8 +3383,7 @@ void run(Bytes& in) {
                 break;
             }
             default: {
-                // The range, the mapping and the look; the sixth is the
-                // read this opcode did alone before.
+                // The range, the mapping and the look, and panels.
                 const std::uint8_t what = in.u8();
                 switch (what % 6) {
                     case 0:
@@ -2756,7 +3402,7 @@ void run(Bytes& in) {
                         readIsSlider(in);
                         break;
                     default:
-                        readValue(in);
+                        panelStep(in);
                         break;
                 }
                 break;

@@ -288,7 +288,92 @@ def is_slider(which):
 
 NAN, INF = float("nan"), float("inf")
 
+# Panels: under LOOK, the byte that leaves 5 modulo 6, then which panel step.
+PANEL_STEP = 5
+P_CREATE, P_SLIDER, P_GESTURE, P_CALL = 0, 1, 3, 6
+# What a gesture does, by the low three bits of its byte.
+G_BUTTON, G_MOVE, G_KEY, G_ASCII, G_TIME, G_PROGRAM = 0, 2, 4, 5, 6, 7
+# What the program does in the middle of one.
+I_DESTROY_PANEL, I_GLUT_DESTROY, I_DESTROY_GRAB, I_DISABLE = 0, 1, 2, 4
+
+
+def panel_step(kind, rest):
+    return bytes([LOOK, PANEL_STEP, kind]) + rest
+
+
+def create_panel(parent_index, x, y, w, h):
+    return panel_step(P_CREATE, bytes([parent_index]) + coord(x) + coord(y) + coord(w) +
+                      coord(h) + bytes([1]))
+
+
+def live_panel(n=0):
+    return bytes([2 + 8 * n])
+
+
+def panel_slider(panel, vertical, x, y, w, h, v=0.5):
+    return panel_step(P_SLIDER, panel + bytes([1 if vertical else 0]) + coord(x) + coord(y) +
+                      coord(w) + coord(h) + value(v) + bytes([1]))
+
+
+def in_panel(slider, offset=0, across=10, coarse=False):
+    """A point of the panel on slider `slider` (by its place in the panel),
+    `offset` px along from its knob (eight times that when coarse)."""
+    return bytes([(slider << 2) | (2 if coarse else 1), across + 1]) + struct.pack("<b", offset)
+
+
+def panel_at(x, y):
+    return bytes([0]) + coord(x) + coord(y)
+
+
+def g_button(button, where, shift=False):
+    """Presses the button, or lets it go if the gesture holds it."""
+    return bytes([(button << 4) | G_BUTTON | (0x80 if shift else 0)]) + where
+
+
+def g_move(where):
+    return bytes([G_MOVE]) + where
+
+
+def g_key(k, where, up=True):
+    return bytes([(k << 3) | G_KEY | (0x40 if up else 0)]) + where
+
+
+def g_time(n):
+    return bytes([G_TIME]) + panel_at(0, 0) + ms(n)
+
+
+def g_program(what, slider=0):
+    return bytes([G_PROGRAM]) + panel_at(0, 0) + bytes([(slider << 3) | what])
+
+
+def gesture(panel, *events):
+    assert 1 <= len(events) <= 12
+    return panel_step(P_GESTURE, panel + bytes([len(events) - 1]) + b"".join(events))
+
+
 SEEDS = {
+    # Panels: sliders as rectangles of one window, overlapping; presses that
+    # go to the topmost, drags that keep their slider over a neighbour and
+    # out of the panel, repeats, keys forwarded beside them, and the panel or
+    # the slider held destroyed in the middle of a drag.
+    "panels": forward(ident("parent"), 1, 1) + create_panel(0, 10, 40, -10, 300) +
+    panel_slider(live_panel(), False, 0, 0, 300, 20) +
+    panel_slider(live_panel(), False, 100, 5, 200, 20, 0.25) +
+    panel_slider(live_panel(), True, 320, 0, 24, 200) +
+    gesture(live_panel(), g_move(in_panel(0)), g_button(0, in_panel(1)), g_move(in_panel(0, 5)),
+            g_move(panel_at(-40, 500)), g_button(0, in_panel(0)), g_move(in_panel(2, 90)),
+            g_button(0, in_panel(2, 90)), g_time(600), g_button(0, in_panel(2, 90)),
+            g_key(1, in_panel(0)), g_key(4, panel_at(500, 250))) +
+    app_reshape(700, 500) +
+    gesture(live_panel(), g_button(3, in_panel(1)), g_button(3, in_panel(1)),
+            g_button(0, in_panel(1, 10, coarse=True)), g_move(in_panel(0)),
+            g_program(I_DESTROY_GRAB), g_button(0, in_panel(0))) +
+    panel_slider(live_panel(), False, -1, -1, 150, 30) +
+    gesture(live_panel(), g_button(0, in_panel(0)), g_move(in_panel(1, 40)),
+            g_program(I_DESTROY_PANEL)) +
+    panel_slider(live_panel(), False, 0, 0, 100, 20) + create_panel(0, 0, 0, 100, 100) +
+    panel_slider(live_panel(), True, 0, 0, 20, 100) +
+    gesture(live_panel(), g_button(0, in_panel(0)), g_program(I_GLUT_DESTROY)),
     # A press on the knob keeps a value the knob cannot show; a drag away and
     # back gives it back, with and without steps, and Shift.
     "press-keeps-the-value": callback(ident("slider"), done=True) +

@@ -63,17 +63,17 @@ int wy(int p) {
 }
 int knob() { return record(world.slider)->knob; }
 
-Step press(std::function<int()> p, int button = GLUT_LEFT_BUTTON, int modifiers = 0) {
+Step press(const std::function<int()>& p, int button = GLUT_LEFT_BUTTON, int modifiers = 0) {
     return
         [=] { fake::deliverMouseWith(world.host, modifiers, button, GLUT_DOWN, wx(p()), wy(p())); };
 }
-Step release(std::function<int()> p, int button = GLUT_LEFT_BUTTON) {
+Step release(const std::function<int()>& p, int button = GLUT_LEFT_BUTTON) {
     return [=] { fake::deliverMouse(world.host, button, GLUT_UP, wx(p()), wy(p())); };
 }
 // X tells the window of a press when the pointer leaves it and comes back,
 // and a panel sees it from the motion alone.
 bool outside = false;
-Step motion(std::function<int()> p) {
+Step motion(const std::function<int()>& p) {
     return [=] {
         const int x = wx(p());
         const int y = wy(p());
@@ -86,7 +86,7 @@ Step motion(std::function<int()> p) {
         fake::deliverMotion(world.host, x, y);
     };
 }
-Step hover(std::function<int()> p) {
+Step hover(const std::function<int()>& p) {
     return [=] { fake::deliverPassive(world.host, wx(p()), wy(p())); };
 }
 Step special(int key) {
@@ -104,7 +104,7 @@ Step wait(unsigned long ms) {
 Step leave() {
     return [] { fake::deliverEntry(world.host, GLUT_LEFT); };
 }
-Step call(std::function<void(int)> f) {
+Step call(const std::function<void(int)>& f) {
     return [=] { f(world.slider); };
 }
 std::function<int()> onKnob(int by = 0) {
