@@ -144,8 +144,10 @@ int createSlider(int vertical, int parent, Placement given, float value, WexoCal
 
 int createPanel(int parent, Placement given) {
     if (!_wexoGlutReady()) return 0;
-    // A panel holds sliders only, and a slider window nothing.
-    if (parent >= kFirstPanelSlider || _wexoHostOf(parent) != nullptr) return 0;
+    // A panel holds sliders only, and a slider window nothing, also one on
+    // its way out.
+    if (parent >= kFirstPanelSlider || _wexoHostOf(parent) != nullptr || _wexoIsEnding(parent))
+        return 0;
     auto* host = static_cast<Host*>(allocateRecord(1, sizeof(Host)));
     if (host == nullptr) return 0;
     if (!openHost(host, parent, given)) {

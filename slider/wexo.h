@@ -157,9 +157,10 @@ int wexoIsSlider(int id);
 /* Forgets the slider at once, ending a drag, an auto-repeat or an edit on it
  * (whose done callback already finds no slider), and destroys its window in
  * a later turn of the event loop, unless GLUT has closed it meanwhile. Leaves
- * the parent current if the slider's window was. 0; -1 for an id that is no
- * slider, also the second time. A slider whose window or parent GLUT destroys
- * is forgotten when freeglut closes it. */
+ * the parent current if the slider's window was. A slider in a panel is taken
+ * out of it, and the panel drawn anew. 0; -1 for an id that is no slider,
+ * also the second time. A slider whose window or parent GLUT destroys is
+ * forgotten when freeglut closes it. */
 int wexoDestroySlider(int slider);
 
 /* Panels: one child window holding any number of sliders, each a rectangle
@@ -189,9 +190,11 @@ int wexoPlacePanel(int panel, int x, int y, int width, int height);
  * clamped to [0, 1]. 0; -1, changing nothing, for an id that is no panel or
  * a NaN. */
 int wexoSetPanelColour(int panel, float r, float g, float b);
-/* Destroys the panel's window and all of its sliders, ending their edits as
- * wexoDestroySlider does. 0; -1 for an id that is no panel, also the second
- * time. */
+/* Forgets the panel and all of its sliders at once, ending their edits as
+ * wexoDestroySlider does, and destroys its window in a later turn, as
+ * wexoDestroySlider does a slider's. 0; -1 for an id that is no panel, also
+ * the second time. A panel whose window or parent GLUT destroys is forgotten
+ * with its sliders when freeglut closes it. */
 int wexoDestroyPanel(int panel);
 
 #ifdef __cplusplus

@@ -625,6 +625,7 @@ void checkReports(const char* what) {
         CHECK(editing == w.editing, "%s: wexoSliderEditing(%d) was %d meanwhile, want %d", what,
               w.slider, editing, w.editing);
     }
+    // Checked once: a later check in the same step sees only what follows.
     wants.clear();
     reports.clear();
 }
@@ -1739,7 +1740,7 @@ void readIsSlider(Bytes& in) {
 }
 
 // Everything the model keeps of a window that went, and of its children.
-void forgetPanel(int panel);
+void forgetPanel(int panel, bool ending = false);
 
 void forget(int window) {
     std::vector<int> panels;
@@ -1802,6 +1803,10 @@ bool closingOrWithin(int window) {
 
 // Whatever freeglut closed at the end of a turn, the model forgets.
 void forgetClosed() {
+    std::vector<int> panels;
+    for (const auto& entry : world.panels)
+        if (!fake::exists(entry.first)) panels.push_back(entry.first);
+    for (const int panel : panels) forgetPanel(panel);
     std::vector<int> gone;
     for (const auto& entry : world.sliders)
         if (!fake::exists(entry.first)) gone.push_back(entry.first);
@@ -2581,7 +2586,8 @@ void panelDone(int slider, float value, void*) {
     const int parent = world.panels.at(world.inPanels.at(slider).panel).parent;
     CHECK(fake::state().current == parent, "panel slider %d done with %d current, want %d", slider,
           fake::state().current, parent);
-    CHECK(record(slider) != nullptr && record(slider)->value == value,
+    // One being destroyed is no slider by its notice.
+    CHECK(record(slider) == nullptr || record(slider)->value == value,
           "panel slider %d done with %.9g", slider, static_cast<double>(value));
 }
 
@@ -2592,12 +2598,14 @@ void forgetPanelSlider(int id) {
     world.panelDead.push_back(id);
 }
 
-void forgetPanel(int panel) {
+// `ending`: destroyed through the toolkit, its window waiting for a later turn.
+void forgetPanel(int panel, bool ending) {
     if (!isPanel(panel)) return;
     while (!world.panels.at(panel).sliders.empty())
         forgetPanelSlider(world.panels.at(panel).sliders.back());
     world.panels.erase(panel);
     world.dead.push_back(panel);
+    if (ending) world.ending.insert(panel);
 }
 
 // Every panel and panel slider the model knows has its record, where its
@@ -2808,12 +2816,16 @@ void panelInterrupt(Bytes& in, int panel, int grab, bool held) {
         case 0:
             trace("  wexoDestroyPanel(%d)", panel);
             CHECK(wexoDestroyPanel(panel) == 0, "wexoDestroyPanel(%d) refused", panel);
-            forgetPanel(panel);
+            forgetPanel(panel, true);
             break;
         case 1:
+            // Named twice in a turn, or inside a window named, it would be
+            // the program's own double free.
+            if (closingOrWithin(panel)) break;
             trace("  glutDestroyWindow(%d)", panel);
             glutDestroyWindow(panel);
-            forgetPanel(panel);
+            // The turn ends with it: freeglut closes it, and its sliders go.
+            turnEnds();
             break;
         case 2:
         case 3: {
@@ -2942,7 +2954,7 @@ void panelGesture(Bytes& in) {
             case 6: {
                 // Time, when every timer pending is the gesture's own.
                 const unsigned long ms = in.ms();
-                bool own = true;
+                bool own = fake::state().closing.empty();
                 for (const fake::Timer& t : fake::state().timers) own &= t.order >= firstTimer;
                 if (!own) break;
                 world.panelExpect = grab;
@@ -2975,7 +2987,8 @@ void panelGesture(Bytes& in) {
     // What the gesture left pending does nothing when it fires; a key's
     // release is armed for an edit over.
     for (const fake::Timer& t : fake::state().timers)
-        if (t.order >= firstTimer && t.handler != wexo::_wexoSliderTimer)
+        if (t.order >= firstTimer && t.handler != wexo::_wexoSliderTimer &&
+            t.handler != wexo::_wexoDestroyTimer)
             world.releaseTimers.insert(t.order);
     // The pointer is no longer over any slider window.
     world.pointerWindow = 0;
@@ -3001,6 +3014,7 @@ void panelCall(Bytes& in) {
     if (isSlider(id)) return;
     trace("panel call %d on %d", what % 16, id);
     const int before = fake::state().current;
+    int current = before;
     const auto values = valuesNow();
     const bool slider = inPanel(id);
     const bool panel = isPanel(id);
@@ -3023,9 +3037,11 @@ void panelCall(Bytes& in) {
             break;
         }
         case 4:
+            // The panel's window current, its parent takes its place.
+            if (panel && before == id) current = world.panels.at(id).parent;
             result = wexoDestroyPanel(id);
             want = panel ? 0 : -1;
-            if (panel) forgetPanel(id);
+            if (panel) forgetPanel(id, true);
             break;
         case 6:
             // Forwarding from other windows is the window steps' to judge.
@@ -3088,7 +3104,7 @@ void panelCall(Bytes& in) {
     CHECK(result == want, "panel call %d on %d gave %d, want %d", what % 16, id, result, want);
     checkNoReports("a panel call");
     checkValuesKept(values, "a panel call");
-    checkKept(before, "a panel call");
+    checkKept(current, "a panel call");
 }
 
 void panelStep(Bytes& in) {

@@ -41,6 +41,26 @@ protected:
             << "refused by a real X server: " << fake::state().errors.front();
     }
 
+    // Frees every record, for a test that starts the registry anew midway.
+    static void freeRecords() {
+        for (wexo::Slider* list : {wexo::sliderList, wexo::goneList}) {
+            while (wexo::Slider* slider = list) {
+                list = slider->next;
+                std::free(slider);
+            }
+        }
+        for (wexo::Host* list : {wexo::hostList, wexo::endingList}) {
+            while (wexo::Host* host = list) {
+                list = host->next;
+                std::free(host);
+            }
+        }
+        wexo::sliderList = nullptr;
+        wexo::goneList = nullptr;
+        wexo::hostList = nullptr;
+        wexo::endingList = nullptr;
+    }
+
     // A top-level window of the given size, current, as after glutCreateWindow.
     static int makeParent(int width, int height) {
         fake::state().initWidth = width;

@@ -535,15 +535,19 @@ TEST_F(Panel, DestroyingThePanelEndsEveryEditAndForgetsEverySlider) {
     std::vector<int> ended = idsOf("done");
     std::sort(ended.begin(), ended.end());
     EXPECT_EQ(ended, (std::vector<int>{a, b}));
-    EXPECT_FALSE(fake::exists(panel));
     EXPECT_EQ(wexoIsSlider(a), 0);
     EXPECT_EQ(wexoIsSlider(b), 0);
     EXPECT_EQ(wexo::hostList, nullptr);
     EXPECT_EQ(wexo::sliderList, nullptr);
     EXPECT_EQ(fake::state().current, parent);
     EXPECT_EQ(wexoDestroyPanel(panel), -1);
+    // Its window goes in a later turn, and every record with it.
+    EXPECT_TRUE(fake::calls("glutDestroyWindow").empty());
     fake::advance(1000);
+    EXPECT_FALSE(fake::exists(panel));
     EXPECT_TRUE(fake::calls("changed").empty());
+    EXPECT_EQ(wexo::endingList, nullptr);
+    EXPECT_EQ(wexo::goneList, nullptr);
 }
 
 TEST_F(Panel, DestroyedByGlutItForgetsItsSliders) {
@@ -551,6 +555,8 @@ TEST_F(Panel, DestroyedByGlutItForgetsItsSliders) {
         if (withParent) panel = wexoCreatePanel(parent, 0, 0, 100, 100);
         const int s = make(0, 0, 300, 20);
         glutDestroyWindow(withParent ? parent : panel);
+        // freeglut closes the window at the end of the turn.
+        fake::endTurn();
         EXPECT_EQ(wexoIsSlider(s), 0) << withParent;
         EXPECT_EQ(wexoDestroyPanel(panel), -1) << withParent;
         EXPECT_EQ(wexo::hostList, nullptr) << withParent;
@@ -597,11 +603,16 @@ TEST_P(FromCallback, DestroyingIsSafe) {
     }
     EXPECT_EQ(wexoIsSlider(s), 0);
     EXPECT_EQ(wexoIsSlider(other), c.panel ? 0 : 1);
-    EXPECT_EQ(fake::exists(panel), !c.panel);
     fake::advance(1000);
-    if (fake::exists(panel)) {
+    if (c.panel) {
+        // Forgotten at once, its window gone in a later turn.
+        EXPECT_EQ(wexoDestroyPanel(panel), -1);
+        EXPECT_FALSE(fake::exists(panel));
+    } else {
+        // The panel goes on with the other slider.
         fake::deliverDisplay(panel);
-        fake::deliverPassive(panel, px(other, 5), py(other));
+        fake::deliverPassive(panel, px(other, knob(other)), py(other));
+        EXPECT_EQ(record(other)->highlighted, 1);
     }
     EXPECT_TRUE(fake::state().warnings.empty());
 }
@@ -627,6 +638,10 @@ TEST_F(Panel, CreatedAndDestroyedInCyclesLeavesNothingBehind) {
     EXPECT_EQ(wexo::sliderList, nullptr);
     ASSERT_NE(wexo::hostList, nullptr);
     EXPECT_EQ(wexo::hostList->next, nullptr);
+    // The records destroyed are freed in the next turn, the panels' with their windows.
+    fake::advance(10);
+    EXPECT_EQ(wexo::goneList, nullptr);
+    EXPECT_EQ(wexo::endingList, nullptr);
 }
 
 }  // namespace

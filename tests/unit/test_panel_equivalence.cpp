@@ -4,6 +4,7 @@
 // drawing, moved to where the slider lies.
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -138,9 +139,10 @@ std::vector<std::string> frame() {
     for (const fake::Call& c : calls) swaps += c.name == "glutSwapBuffers" ? 1 : 0;
     EXPECT_EQ(swaps, 1u) << "one frame, one swap";
     if (!world.panel) {
-        std::vector<std::string> out = drawingOf(calls);
-        out.pop_back();  // the swap
-        return out;
+        // Up to the swap; a window drawn in a new size asks for one frame more.
+        auto swap = std::find_if(calls.begin(), calls.end(),
+                                 [](const fake::Call& c) { return c.name == "glutSwapBuffers"; });
+        return drawingOf(std::vector<fake::Call>(calls.begin(), swap));
     }
     // In a panel: after its scissor box and projection, up to the next
     // slider's box or the end of the boxes.
@@ -217,6 +219,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 class Equivalence : public ToolkitTest, public ::testing::WithParamInterface<Case> {
 protected:
     void makeWorld(bool panel) {
+        freeRecords();
         ToolkitTest::SetUp();
         const Case& c = GetParam();
         world = World{};
