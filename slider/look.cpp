@@ -48,6 +48,15 @@ bool conversion(const char* format, std::size_t* at, int* conversions) {
 
 float component(float c) { return c < 0.0f ? 0.0f : c > 1.0f ? 1.0f : c; }
 
+// Each component clamped; false, changing nothing, for a NaN.
+bool setColour(float* colour, float r, float g, float b) {
+    if (std::isnan(r) || std::isnan(g) || std::isnan(b)) return false;
+    colour[0] = component(r);
+    colour[1] = component(g);
+    colour[2] = component(b);
+    return true;
+}
+
 }  // namespace
 
 bool _wexoValidFormat(const char* format) {
@@ -102,20 +111,14 @@ extern "C" int wexoSetSliderFormat(int id, const char* format) {
 
 extern "C" int wexoSetSliderColour(int id, float r, float g, float b) {
     wexo::Slider* slider = wexo::_wexoSliderOf(id);
-    if (slider == nullptr || std::isnan(r) || std::isnan(g) || std::isnan(b)) return -1;
-    slider->colour[0] = wexo::component(r);
-    slider->colour[1] = wexo::component(g);
-    slider->colour[2] = wexo::component(b);
+    if (slider == nullptr || !wexo::setColour(slider->colour, r, g, b)) return -1;
     wexo::_wexoRedraw(slider);
     return 0;
 }
 
 extern "C" int wexoSetPanelColour(int panel, float r, float g, float b) {
     wexo::Host* host = wexo::_wexoPanelOf(panel);
-    if (host == nullptr || std::isnan(r) || std::isnan(g) || std::isnan(b)) return -1;
-    host->colour[0] = wexo::component(r);
-    host->colour[1] = wexo::component(g);
-    host->colour[2] = wexo::component(b);
+    if (host == nullptr || !wexo::setColour(host->colour, r, g, b)) return -1;
     wexo::_wexoRedrawHost(host);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -316,12 +317,14 @@ TEST_F(Panel, KeysGoToTheSliderUnderThePointerAndBesideThemToTheParent) {
     wexoForwardKeys(
         parent,
         [](unsigned char key, int x, int y) {
-            heard.push_back("key " + std::to_string(key) + " " + std::to_string(x) + "," +
-                            std::to_string(y));
+            std::ostringstream line;
+            line << "key " << int(key) << " " << x << "," << y;
+            heard.push_back(line.str());
         },
         [](int key, int x, int y) {
-            heard.push_back("special " + std::to_string(key) + " " + std::to_string(x) + "," +
-                            std::to_string(y));
+            std::ostringstream line;
+            line << "special " << key << " " << x << "," << y;
+            heard.push_back(line.str());
         });
     const int a = make(0, 0, 300, 20);
     const int b = make(0, 40, 300, 20);
@@ -337,10 +340,10 @@ TEST_F(Panel, KeysGoToTheSliderUnderThePointerAndBesideThemToTheParent) {
     fake::deliverKeyboard(panel, 'r', px(b, 5), py(b));
     EXPECT_EQ(idsOf("changed"), std::vector<int>{b});
     EXPECT_EQ(idsOf("done"), std::vector<int>{b});
-    EXPECT_EQ(heard,
-              (std::vector<std::string>{"special " + std::to_string(GLUT_KEY_RIGHT) + " 15,30",
-                                        "special " + std::to_string(GLUT_KEY_LEFT) + " 360,220",
-                                        "key 114 15,70"}));
+    EXPECT_EQ(
+        heard,
+        (std::vector<std::string>{// GLUT_KEY_RIGHT, then GLUT_KEY_LEFT
+                                  "special 102 15,30", "special 100 360,220", "key 114 15,70"}));
     EXPECT_EQ(fake::state().current, parent);
 }
 
@@ -383,9 +386,10 @@ std::vector<std::string> frameOutline(int panel) {
             continue;
         // Colours in hundredths.
         const double scale = c.name == "glClearColor" ? 100 : 1;
-        std::string line = c.name;
-        for (double a : c.args) line += " " + std::to_string(std::lround(a * scale));
-        out.push_back(line);
+        std::ostringstream line;
+        line << c.name;
+        for (double a : c.args) line << " " << std::lround(a * scale);
+        out.push_back(line.str());
     }
     return out;
 }

@@ -194,7 +194,9 @@ std::vector<std::string> observe() {
     for (const std::string& f : forwarded) out.push_back(f);
     forwarded.clear();
     out.push_back("current " + currentName());
-    out.push_back("timers " + std::to_string(fake::pendingTimers()));
+    std::ostringstream timers;
+    timers << "timers " << fake::pendingTimers();
+    out.push_back(timers.str());
     if (wexoIsSlider(world.slider) == 0) {
         out.push_back("gone");
         return out;
