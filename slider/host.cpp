@@ -48,9 +48,10 @@ bool moveOff(const Host* host, Slider** under) {
     return true;
 }
 
-}  // namespace
-
-Slider* _wexoPointerTarget(const Host* host, int button, int state, int x, int y) {
+// Where a pointer event goes: the grab's slider while a button is held, else
+// the slider under the pointer; a press starts the grab, the last release
+// ends it.
+Slider* pointerTarget(const Host* host, int button, int state, int x, int y) {
     const bool held = grabbed(host);
     Slider* slider = held ? interaction.grabSlider : _wexoSliderAt(host, x, y);
     if (state == GLUT_DOWN) {
@@ -66,11 +67,13 @@ Slider* _wexoPointerTarget(const Host* host, int button, int state, int x, int y
     return slider;
 }
 
+}  // namespace
+
 void _wexoHostMouse(int button, int state, int x, int y) {
     const Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
     const bool held = grabbed(host);
-    Slider* slider = _wexoPointerTarget(host, button, state, x, y);
+    Slider* slider = pointerTarget(host, button, state, x, y);
     if (!held && !moveOff(host, &slider)) return;
     // A press beside every slider of a panel is nothing.
     if (slider == nullptr) return;

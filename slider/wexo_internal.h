@@ -308,10 +308,6 @@ void _wexoMovedByProgram(Slider* slider);
 void _wexoLetGo(const Slider* slider);
 // Ends a drag, a repeat and the edits on the slider; for disabling and destroying.
 void _wexoEndInteraction(Slider* slider);
-// Where a host's pointer events go: the grab's slider while one is held,
-// else the slider under the pointer; a press starts the grab, the last
-// release ends it.
-Slider* _wexoPointerTarget(const Host* host, int button, int state, int x, int y);
 
 // The host window's handlers: each finds the slider the event is for and
 // hands it on in the slider's own pixels, top-down as GLUT gives them.
