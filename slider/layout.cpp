@@ -107,7 +107,6 @@ extern "C" void wexoReshape(int parentWidth, int parentHeight) {
 extern "C" int wexoPlaceSlider(int id, int x, int y, int width, int height) {
     wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr) return -1;
-    const int current = glutGetWindow();
     wexo::Host* host = slider->host;
     slider->given = wexo::Placement{x, y, width, height};
     if (host->panel) {
@@ -116,6 +115,7 @@ extern "C" int wexoPlaceSlider(int id, int x, int y, int width, int height) {
         wexo::_wexoRedraw(slider);
         return 0;
     }
+    const int current = glutGetWindow();
     host->given = slider->given;
     wexo::placeHost(host);
     wexo::_wexoRestoreWindow(current);
