@@ -126,8 +126,9 @@ Host* _wexoCurrentHost() {
     const int window = glutGetWindow();
     Host* host = _wexoHostOf(window);
     // A window on its way out still gets its events until freeglut closes it.
+    // The line keeps the words programs and their logs have always seen.
     if (host == nullptr && !_wexoIsEnding(window))
-        std::printf("wexo: _wexoCurrentHost() failed!\n");
+        std::printf("wexo: _wexoCurrentSlider() failed!\n");
     return host;
 }
 

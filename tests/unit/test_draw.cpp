@@ -324,7 +324,7 @@ TEST_F(Display, WithNoRecordPrintsTheLineAndDrawsNothing) {
         glutSetWindow(parent);
         fake::clearCalls();
         const std::string out = stdoutOf([] { wexo::_wexoHostDisplay(); });
-        EXPECT_EQ(out, "wexo: _wexoCurrentHost() failed!\n") << sliders;
+        EXPECT_EQ(out, "wexo: _wexoCurrentSlider() failed!\n") << sliders;
         EXPECT_EQ(fake::callNames(), (std::vector<std::string>{"glutGetWindow"})) << sliders;
     }
 }

@@ -693,7 +693,7 @@ TEST_P(NoRecord, PrintsTheLookupLineAndChangesNothing) {
     fake::clearCalls();
 
     const std::string out = stdoutOf([&] { GetParam().deliver(parent); });
-    EXPECT_EQ(out, "wexo: _wexoCurrentHost() failed!\n");
+    EXPECT_EQ(out, "wexo: _wexoCurrentSlider() failed!\n");
     EXPECT_EQ(fake::callNames(), std::vector<std::string>{"glutGetWindow"});
     EXPECT_EQ(wexo::interaction.dragSlider, nullptr);
     EXPECT_EQ(wexo::interaction.lastX, 11);

@@ -288,12 +288,12 @@ TEST_F(Lookup, FindsTheRecordOfTheCurrentWindow) {
 TEST_F(Lookup, PrintsItsLineWhenNoRecordMatches) {
     // With an empty registry, and from a window that has no slider.
     std::string out = stdoutOf([] { EXPECT_EQ(wexo::_wexoCurrentHost(), nullptr); });
-    EXPECT_EQ(out, "wexo: _wexoCurrentHost() failed!\n");
+    EXPECT_EQ(out, "wexo: _wexoCurrentSlider() failed!\n");
     const int parent = makeParent(600, 620);
     wexoHorizontalSlider(parent, 10, 0, 100, 20, 0.5f, ignore);
     glutSetWindow(parent);
     out = stdoutOf([] { EXPECT_EQ(wexo::_wexoCurrentHost(), nullptr); });
-    EXPECT_EQ(out, "wexo: _wexoCurrentHost() failed!\n");
+    EXPECT_EQ(out, "wexo: _wexoCurrentSlider() failed!\n");
 }
 
 }  // namespace
