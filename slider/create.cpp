@@ -46,7 +46,7 @@ void installHandlers(const Host* host) {
     glutReshapeFunc(_wexoHostReshape);
     glutWindowStatusFunc(_wexoHostStatus);
     // Keys go on to the parent from the start if it asked for them.
-    if (_wexoForwardsKeys(host->parent)) _wexoInstallKeyHandlers(host);
+    if (_wexoForwardOf(host->parent) != nullptr) _wexoInstallKeyHandlers(host);
     // A window destroyed by the client, alone or with its parent, takes its
     // record with it.
     glutCloseFunc(_wexoHostClosed);

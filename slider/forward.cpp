@@ -15,13 +15,6 @@ Forward* forwardList = nullptr;
 
 namespace {
 
-Forward* forwardOf(int parent) {
-    for (Forward* forward = forwardList; forward != nullptr; forward = forward->next) {
-        if (forward->parent == parent) return forward;
-    }
-    return nullptr;
-}
-
 void forget(int parent) {
     for (Forward** link = &forwardList; *link != nullptr; link = &(*link)->next) {
         Forward* forward = *link;
@@ -52,50 +45,109 @@ void toParent(const Host* host, int* x, int* y) {
     glutSetWindow(host->parent);
 }
 
+bool empty(const Forward& forward) {
+    return forward.keyboard == nullptr && forward.special == nullptr &&
+           forward.keyboardUp == nullptr && forward.specialUp == nullptr;
+}
+
+// Keeps the parent's record as `wanted`, or none where it forwards nothing.
+bool keep(int parent, Forward wanted) {
+    Forward* forward = _wexoForwardOf(parent);
+    if (empty(wanted)) {
+        forget(parent);
+        return true;
+    }
+    if (forward == nullptr) {
+        forward = static_cast<Forward*>(std::calloc(1, sizeof(Forward)));
+        if (forward == nullptr) return false;
+        wanted.next = forwardList;
+        forwardList = forward;
+    } else {
+        wanted.next = forward->next;
+    }
+    wanted.parent = parent;
+    *forward = wanted;
+    return true;
+}
+
+// Presses and releases are asked for apart; each call keeps the other pair.
+int forwardKeys(int parent, bool releases, Forward given) {
+    // Forwarding belongs to the program's window, not to a panel in it.
+    if (!_wexoGlutReady() || _wexoPanelOf(parent) != nullptr) return -1;
+    const int current = glutGetWindow();
+    if (!isWindow(parent)) {
+        _wexoRestoreWindow(current);
+        return -1;
+    }
+    const Forward* had = _wexoForwardOf(parent);
+    Forward wanted = had != nullptr ? *had : Forward{};
+    if (releases) {
+        wanted.keyboardUp = given.keyboardUp;
+        wanted.specialUp = given.specialUp;
+    } else {
+        wanted.keyboard = given.keyboard;
+        wanted.special = given.special;
+    }
+    if (!keep(parent, wanted)) {
+        _wexoRestoreWindow(current);
+        return -1;
+    }
+    for (const Host* host = hostList; host != nullptr; host = host->next) {
+        if (host->parent != parent) continue;
+        glutSetWindow(host->window);
+        _wexoInstallKeyHandlers(host);
+    }
+    _wexoRestoreWindow(current);
+    return 0;
+}
+
 }  // namespace
 
-bool _wexoForwardsKeys(int parent) { return forwardOf(parent) != nullptr; }
+Forward* _wexoForwardOf(int parent) {
+    for (Forward* forward = forwardList; forward != nullptr; forward = forward->next) {
+        if (forward->parent == parent) return forward;
+    }
+    return nullptr;
+}
 
 void _wexoForwardSpecial(const Host* host, int key, int x, int y) {
-    const Forward* forward = forwardOf(host->parent);
+    const Forward* forward = _wexoForwardOf(host->parent);
     if (forward == nullptr || forward->special == nullptr) return;
     toParent(host, &x, &y);
     forward->special(key, x, y);
 }
 
 void _wexoForwardKeyboard(const Host* host, unsigned char key, int x, int y) {
-    const Forward* forward = forwardOf(host->parent);
+    const Forward* forward = _wexoForwardOf(host->parent);
     if (forward == nullptr || forward->keyboard == nullptr) return;
     toParent(host, &x, &y);
     forward->keyboard(key, x, y);
+}
+
+void _wexoForwardSpecialUp(const Host* host, int key, int x, int y) {
+    const Forward* forward = _wexoForwardOf(host->parent);
+    if (forward == nullptr || forward->specialUp == nullptr) return;
+    toParent(host, &x, &y);
+    forward->specialUp(key, x, y);
+}
+
+void _wexoForwardKeyboardUp(const Host* host, unsigned char key, int x, int y) {
+    const Forward* forward = _wexoForwardOf(host->parent);
+    if (forward == nullptr || forward->keyboardUp == nullptr) return;
+    toParent(host, &x, &y);
+    forward->keyboardUp(key, x, y);
 }
 
 }  // namespace wexo
 
 extern "C" int wexoForwardKeys(int parent, void (*keyboard)(unsigned char key, int x, int y),
                                void (*special)(int key, int x, int y)) {
-    // Forwarding belongs to the program's window, not to a panel in it.
-    if (!wexo::_wexoGlutReady() || wexo::_wexoPanelOf(parent) != nullptr) return -1;
-    const int current = glutGetWindow();
-    if (!wexo::isWindow(parent)) {
-        wexo::_wexoRestoreWindow(current);
-        return -1;
-    }
-    wexo::forget(parent);
-    if (keyboard != nullptr || special != nullptr) {
-        auto* forward = static_cast<wexo::Forward*>(std::calloc(1, sizeof(wexo::Forward)));
-        if (forward == nullptr) {
-            wexo::_wexoRestoreWindow(current);
-            return -1;
-        }
-        *forward = wexo::Forward{parent, keyboard, special, wexo::forwardList};
-        wexo::forwardList = forward;
-    }
-    for (const wexo::Host* host = wexo::hostList; host != nullptr; host = host->next) {
-        if (host->parent != parent) continue;
-        glutSetWindow(host->window);
-        wexo::_wexoInstallKeyHandlers(host);
-    }
-    wexo::_wexoRestoreWindow(current);
-    return 0;
+    return wexo::forwardKeys(parent, false, wexo::Forward{0, keyboard, special, nullptr, nullptr,
+                                                          nullptr});
+}
+
+extern "C" int wexoForwardKeyUps(int parent, void (*keyboardUp)(unsigned char key, int x, int y),
+                                 void (*specialUp)(int key, int x, int y)) {
+    return wexo::forwardKeys(parent, true, wexo::Forward{0, nullptr, nullptr, keyboardUp,
+                                                         specialUp, nullptr});
 }

@@ -133,7 +133,11 @@ void _wexoHostSpecialUp(int key, int x, int y) {
     const Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
     Slider* slider = _wexoSliderAt(host, x, y);
-    if (slider != nullptr) _wexoSliderSpecialUp(slider, key);
+    if (slider == nullptr) {
+        _wexoHostKeyUp(host, key, x, y);
+        return;
+    }
+    _wexoSliderSpecialUp(slider, key, localX(slider, x), localY(slider, y));
 }
 
 // No slider uses a key of these.

@@ -91,7 +91,7 @@ void notch(Slider* slider, int direction) {
     if (!usable(slider)) return;
     _wexoBeginEdit(&interaction.notchEdit, slider);
     const float before = slider->value;
-    _wexoPage(slider, direction);
+    _wexoPageIncrement(slider, direction);
     _wexoRestartDrag(slider);
     _wexoRelight(slider);
     glutPostRedisplay();

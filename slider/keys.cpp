@@ -20,14 +20,14 @@ Move moveFor(int key) {
     switch (key) {
         case GLUT_KEY_LEFT:
         case GLUT_KEY_DOWN:
-            return [](Slider* slider) { _wexoStep(slider, -1); };
+            return [](Slider* slider) { _wexoStepIncrement(slider, -1); };
         case GLUT_KEY_RIGHT:
         case GLUT_KEY_UP:
-            return [](Slider* slider) { _wexoStep(slider, +1); };
+            return [](Slider* slider) { _wexoStepIncrement(slider, +1); };
         case GLUT_KEY_PAGE_DOWN:
-            return [](Slider* slider) { _wexoPage(slider, -1); };
+            return [](Slider* slider) { _wexoPageIncrement(slider, -1); };
         case GLUT_KEY_PAGE_UP:
-            return [](Slider* slider) { _wexoPage(slider, +1); };
+            return [](Slider* slider) { _wexoPageIncrement(slider, +1); };
         case GLUT_KEY_HOME:
             return [](Slider* slider) { _wexoMoveToPlace(slider, 0.0); };
         case GLUT_KEY_END:
@@ -37,7 +37,36 @@ Move moveFor(int key) {
     }
 }
 
-Move usedMove(const Slider* slider, int key) { return slider->keys ? moveFor(key) : nullptr; }
+// A key pressed with Shift, Ctrl or Alt is one of the program's shortcuts, and
+// a disabled slider uses no key at all.
+bool modified() {
+    return (glutGetModifiers() & (GLUT_ACTIVE_SHIFT | GLUT_ACTIVE_CTRL | GLUT_ACTIVE_ALT)) != 0;
+}
+
+Move usedMove(const Slider* slider, int key) {
+    if (!slider->keys || slider->disabled || modified()) return nullptr;
+    return moveFor(key);
+}
+
+// Whether the slider took the key's press, for the release. freeglut's codes
+// all lie below 256.
+bool* takenFlag(bool* flags, int key) { return key >= 0 && key < 256 ? &flags[key] : nullptr; }
+
+void take(bool* flags, int key) {
+    if (bool* flag = takenFlag(flags, key)) *flag = true;
+}
+
+// True once for a release whose press the slider took.
+bool releaseTaken(bool* flags, int key) {
+    bool* flag = takenFlag(flags, key);
+    if (flag == nullptr || !*flag) return false;
+    *flag = false;
+    return true;
+}
+
+// The pointer in the host's pixels, as forwarding takes it.
+int hostX(const Slider* slider, int x) { return _wexoSaturate(0LL + x + slider->rect.x); }
+int hostY(const Slider* slider, int y) { return _wexoSaturate(0LL + y + slider->rect.y); }
 
 // A press of the key held is its auto-repeat; any other starts a new edit.
 // False if the done callback of the old one destroyed the slider.
@@ -69,11 +98,11 @@ void keyReleased(int chain) {
 void _wexoSliderSpecial(Slider* slider, int key, int x, int y) {
     const Move move = usedMove(slider, key);
     if (move == nullptr) {
-        _wexoForwardSpecial(slider->host, key, _wexoSaturate(0LL + x + slider->rect.x),
-                            _wexoSaturate(0LL + y + slider->rect.y));
+        _wexoForwardSpecial(slider->host, key, hostX(slider, x), hostY(slider, y));
         return;
     }
-    if (slider->disabled || !_wexoHasTravel(slider)) return;
+    take(interaction.takenSpecials, key);
+    if (!_wexoHasTravel(slider)) return;
     const int id = slider->id;
     if (!holdKey(slider, key)) return;
     slider = _wexoSliderOf(id);
@@ -85,20 +114,39 @@ void _wexoSliderSpecial(Slider* slider, int key, int x, int y) {
     _wexoReport(slider, before);
 }
 
-void _wexoSliderSpecialUp(Slider* slider, int key) {
+void _wexoSliderSpecialUp(Slider* slider, int key, int x, int y) {
+    if (!releaseTaken(interaction.takenSpecials, key)) {
+        _wexoForwardSpecialUp(slider->host, key, hostX(slider, x), hostY(slider, y));
+        return;
+    }
     if (interaction.keyEdit.slider != slider || interaction.heldKey != key) return;
     glutTimerFunc(kKeyReleaseMs, keyReleased, static_cast<int>(interaction.keyChain));
 }
 
+void _wexoHostKeyUp(const Host* host, int key, int x, int y) {
+    if (!releaseTaken(interaction.takenSpecials, key)) _wexoForwardSpecialUp(host, key, x, y);
+}
+
+void _wexoHostKeyboardUp(unsigned char key, int x, int y) {
+    const Host* host = _wexoCurrentHost();
+    if (host == nullptr || releaseTaken(interaction.takenCharacters, key)) return;
+    _wexoForwardKeyboardUp(host, key, x, y);
+}
+
 void _wexoInstallKeyHandlers(const Host* host) {
-    const bool forwarding = _wexoForwardsKeys(host->parent);
+    const Forward* forward = _wexoForwardOf(host->parent);
     bool keys = false;
     for (const Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
         if (slider->host == host && slider->keys) keys = true;
     }
-    glutKeyboardFunc(forwarding ? _wexoHostKeyboard : nullptr);
-    glutSpecialFunc(keys || forwarding ? _wexoHostSpecial : nullptr);
-    glutSpecialUpFunc(keys ? _wexoHostSpecialUp : nullptr);
+    const bool characters = forward != nullptr && forward->keyboard != nullptr;
+    const bool characterUps = forward != nullptr && forward->keyboardUp != nullptr;
+    const bool specials = forward != nullptr && forward->special != nullptr;
+    const bool specialUps = forward != nullptr && forward->specialUp != nullptr;
+    glutKeyboardFunc(characters ? _wexoHostKeyboard : nullptr);
+    glutKeyboardUpFunc(characterUps ? _wexoHostKeyboardUp : nullptr);
+    glutSpecialFunc(keys || specials ? _wexoHostSpecial : nullptr);
+    glutSpecialUpFunc(keys || specialUps ? _wexoHostSpecialUp : nullptr);
 }
 
 }  // namespace wexo

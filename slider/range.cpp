@@ -25,6 +25,7 @@ extern "C" int wexoSetSliderRange(int id, float min, float max) {
     // An end of -0 would print as such.
     if (min == 0.0f) min = 0.0f;
     if (max == 0.0f) max = 0.0f;
+    wexo::_wexoForgetIncrements(slider);
     // The same range again leaves the knob where it is.
     if (min == slider->min && max == slider->max) return 0;
     slider->min = min;
@@ -37,6 +38,7 @@ extern "C" int wexoSetSliderLogarithmic(int id, int enabled) {
     wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr) return -1;
     if (enabled && !(slider->min > 0.0f)) return -1;
+    wexo::_wexoForgetIncrements(slider);
     if ((enabled ? 1 : 0) == slider->logarithmic) return 0;
     slider->logarithmic = enabled ? 1 : 0;
     wexo::remap(slider);

@@ -15,6 +15,7 @@ extern "C" int wexoSetSliderSteps(int id, int steps) {
     wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr || steps == 1 || steps < 0 || steps > kMostSteps) return -1;
     slider->steps = steps;
+    wexo::_wexoForgetIncrements(slider);
     // Onto the nearest position, untold: the program changed it, not the user.
     // Continuous, value and place stay as they are; with steps, onto the
     // position nearest the place.

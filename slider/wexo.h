@@ -80,8 +80,10 @@ int wexoSetSliderCallback(int slider, WexoSliderCallback callback, void* data);
 /* Nonzero turns on the keyboard while the pointer is over the slider: Left and
  * Down move one pixel towards the range's min, Right and Up towards its max,
  * Page Down and Page Up one page, Home and End to min and max; each press and
- * auto-repeat is reported, and a held key is one edit. 0 turns it off. 0; -1
- * for an id that is no slider. */
+ * auto-repeat is reported, and a held key is one edit (wexoSetSliderIncrements
+ * gives steps in the program's units). A key pressed with Shift, Ctrl or Alt
+ * is never the slider's, nor is any key over a disabled slider. 0 turns it
+ * off. 0; -1 for an id that is no slider. */
 int wexoSetSliderKeys(int slider, int enabled);
 /* Steps: 0 (the default) is continuous; n >= 2 gives n positions, k at
  * t = k / (n - 1) along the range (the value k / (n - 1) in [0, 1]; 0, 1, ...,
@@ -110,12 +112,21 @@ int wexoSetSliderEnabled(int slider, int enabled);
  * an id that is no slider. */
 int wexoSetSliderWheel(int slider, int enabled);
 /* Keys pressed over any slider of the parent, now or created later, that the
- * slider does not use (every key while its keyboard is off) go to these, as
+ * slider does not use (every key while its keyboard is off or it is disabled,
+ * and any key pressed with Shift, Ctrl or Alt) go to these, as
  * if the slider were not there: x and y in the parent's pixels, the parent
  * current. Usually the parent's own keyboard and special handlers. NULL for
  * both stops it. 0; -1 for a parent that is no window. */
 int wexoForwardKeys(int parent, void (*keyboard)(unsigned char key, int x, int y),
                     void (*special)(int key, int x, int y));
+/* The releases of the keys a slider of the parent does not use (those that
+ * wexoForwardKeys forwards, every key over a disabled slider or one whose
+ * keyboard is off) go to these, as GLUT delivers them, an auto-repeat's
+ * release included: x and y in the parent's pixels, the parent current.
+ * NULL for both stops it; wexoForwardKeys is kept as it is. 0; -1 for a
+ * parent that is no window. */
+int wexoForwardKeyUps(int parent, void (*keyboardUp)(unsigned char key, int x, int y),
+                      void (*specialUp)(int key, int x, int y));
 /* 1 while the user is editing the slider (a button held on it, whether it
  * drags, pages or repeats; a key held over it), else 0; -1 for an id that is
  * no slider. A program that moves the slider itself does so only at 0. */
@@ -151,6 +162,18 @@ int wexoSetSliderFormat(int slider, const char* format);
  * component clamped to [0, 1], greyed on a disabled slider. 0; -1, changing
  * nothing, for an id that is no slider or a NaN. */
 int wexoSetSliderColour(int slider, float r, float g, float b);
+/* What the keys and the wheel move the slider by, in the range's units: the
+ * arrow keys by step from the value where it is, Page Up, Page Down and the
+ * wheel (when on) by page, each clamped to the range; with steps, each is
+ * rounded to the nearest whole number of positions (halves up), at least one.
+ * On a logarithmic slider both are factors above 1 (2: an octave a key), up
+ * multiplying and down dividing. 0 for either leaves that kind as before: a
+ * pixel (or position), or a page of pixels. A press beside the knob always
+ * pages by pixels. Both are 0 at creation, and a new range, mapping or steps
+ * puts both back to 0. 0; -1, changing nothing, for an id that is no slider,
+ * a NaN, an infinity, a negative value, or one other than 0 below
+ * (max - min) / 1 000 000 (on a logarithmic slider, below 1 + 1e-6). */
+int wexoSetSliderIncrements(int slider, float step, float page);
 /* 1 for a live slider, else 0: tells a -1 of wexoSliderValue for no slider
  * from a value of -1. */
 int wexoIsSlider(int id);

@@ -71,6 +71,11 @@ struct Slider {
     int disabled;  // nonzero: shown greyed, deaf to input
     int wheel;     // nonzero: the wheel and sideways scroll page it
     int keys;      // nonzero: the keyboard moves it
+    // What a key or a notch moves it by in the range's units, a factor on a
+    // logarithmic slider: a step for the arrows, a page for the page keys and
+    // the wheel. 0: a pixel, or a page of pixels, as a press beside the knob.
+    float step;
+    float page;
 
     // Callbacks.
     WexoCallback callback;
@@ -120,11 +125,14 @@ extern bool endingArmed;
 // and are never given twice.
 constexpr int kFirstPanelSlider = 1 << 30;
 
-// Where the keys over a parent's sliders go that the sliders do not use.
+// Where the keys over a parent's sliders go that the sliders do not use, and
+// their releases.
 struct Forward {
     int parent;
     void (*keyboard)(unsigned char key, int x, int y);
     void (*special)(int key, int x, int y);
+    void (*keyboardUp)(unsigned char key, int x, int y);
+    void (*specialUp)(int key, int x, int y);
     Forward* next;
 };
 extern Forward* forwardList;
@@ -185,6 +193,11 @@ int _wexoPositionOf(const Slider* slider);
 void _wexoDragTo(Slider* slider, int knob);     // where a drag's pointer takes the knob
 void _wexoPage(Slider* slider, int direction);  // a press, a repeat, a wheel notch, a key
 void _wexoStep(Slider* slider, int direction);  // a pixel, or a position with steps
+// The keys' and the wheel's: the slider's increments where set, else the two above.
+void _wexoStepIncrement(Slider* slider, int direction);
+void _wexoPageIncrement(Slider* slider, int direction);
+// A new range, mapping or steps makes them meaningless.
+void _wexoForgetIncrements(Slider* slider);
 
 // Placement, resolved against the parent's size, within what a window can take.
 int _wexoResolvePosition(int position, int size, int parentSize);
@@ -292,6 +305,10 @@ struct Interaction {
     Edit keyEdit;
     int heldKey;
     unsigned keyChain;  // a pending release is for this chain only
+    // Keys whose presses a slider took, characters and special keys: their
+    // releases are the slider's too, every other release is forwarded.
+    bool takenCharacters[256];
+    bool takenSpecials[256];
     // A wheel notch's lasts while it is handled.
     Edit notchEdit;
 };
@@ -317,6 +334,8 @@ void _wexoHostPassive(int x, int y);
 void _wexoHostSpecial(int key, int x, int y);
 void _wexoHostSpecialUp(int key, int x, int y);
 void _wexoHostKeyboard(unsigned char key, int x, int y);
+// No slider takes a character yet: releases go on unless one took its press.
+void _wexoHostKeyboardUp(unsigned char key, int x, int y);
 void _wexoHostEntry(int state);
 // freeglut's notice that a host's window is going.
 void _wexoHostClosed();
@@ -327,18 +346,24 @@ void _wexoSliderMotion(Slider* slider, int x, int y);
 // True if the knob's light changed.
 bool _wexoSliderPassive(Slider* slider, int x, int y);
 void _wexoSliderSpecial(Slider* slider, int key, int x, int y);
-void _wexoSliderSpecialUp(Slider* slider, int key);
+void _wexoSliderSpecialUp(Slider* slider, int key, int x, int y);
+// A special key's release beside every slider of a panel, in the host's
+// pixels: forwarded unless a slider took its press.
+void _wexoHostKeyUp(const Host* host, int key, int x, int y);
 // The pointer has left the slider.
 void _wexoSliderLeft(Slider* slider);
 
 // The host window's key handlers, for its sliders' keys and its parent's
 // forwarding; the host's window must be current.
 void _wexoInstallKeyHandlers(const Host* host);
-bool _wexoForwardsKeys(int parent);
-// Hand a key no slider uses to the host's parent's forwarding, if any; x and y
-// in the host's pixels.
+// The parent's forwarding, or null.
+Forward* _wexoForwardOf(int parent);
+// Hand a key no slider uses, or its release, to the host's parent's
+// forwarding, if any; x and y in the host's pixels.
 void _wexoForwardSpecial(const Host* host, int key, int x, int y);
 void _wexoForwardKeyboard(const Host* host, unsigned char key, int x, int y);
+void _wexoForwardSpecialUp(const Host* host, int key, int x, int y);
+void _wexoForwardKeyboardUp(const Host* host, unsigned char key, int x, int y);
 // Whether GLUT has been initialised: freeglut ends the process on most calls before.
 bool _wexoGlutReady();
 // Its value is the chain it was armed for.

@@ -6,6 +6,7 @@
  *   p  play or pause the timeline
  *   e  print whether the user is editing the timeline
  *   f  stop forwarding the sliders' keys, or start again
+ *   u  start forwarding the releases of those keys, or stop
  *   q  quit
  * The timeline has keys and the wheel on; the volume neither; the pan the
  * wheel only. The timeline's forwarding is set up before the other two exist.
@@ -16,10 +17,14 @@
  *   done NAME VALUE             an edit of it ended with a change
  *   moved VALUE                 the timer moved the timeline
  *   key C x=X y=Y WHERE         a key, x and y in the window's pixels; WHERE
- *   special K x=X y=Y WHERE     is "parent" if the window was current
+ *   special K x=X y=Y WHERE     is "parent" if the window was current;
+ *                               then " shift", " ctrl", " alt" as held
+ *   up C x=X y=Y WHERE          a forwarded release, of a character or of a
+ *   special up K x=X y=Y WHERE  special key
  *   playing, paused
  *   editing N                   wexoSliderEditing of the timeline
  *   forwarding on|off RESULT    wexoForwardKeys' result
+ *   releases on|off RESULT      wexoForwardKeyUps' result
  */
 #include <ctype.h>
 #include <stdio.h>
@@ -36,6 +41,7 @@ static int window;
 static int timeline;
 static int playing;
 static int forwarding;
+static int forwardingUps;
 
 static void display(void) {
     glClear(GL_COLOR_BUFFER_BIT);
@@ -64,6 +70,25 @@ static const char* where(void) { return glutGetWindow() == window ? "parent" : "
 static void keyboard(unsigned char key, int x, int y);
 static void special(int key, int x, int y);
 
+static void keyboardUp(unsigned char key, int x, int y) {
+    if (isprint(key)) {
+        printf("up %c x=%d y=%d %s\n", key, x, y, where());
+    } else {
+        printf("up #%d x=%d y=%d %s\n", key, x, y, where());
+    }
+}
+
+static void specialUp(int key, int x, int y) {
+    printf("special up %d x=%d y=%d %s\n", key, x, y, where());
+}
+
+static void forwardUps(int on) {
+    const int result = on ? wexoForwardKeyUps(window, keyboardUp, specialUp)
+                          : wexoForwardKeyUps(window, NULL, NULL);
+    forwardingUps = on;
+    printf("releases %s %d\n", on ? "on" : "off", result);
+}
+
 static void forward(int on) {
     const int result =
         on ? wexoForwardKeys(window, keyboard, special) : wexoForwardKeys(window, NULL, NULL);
@@ -84,6 +109,8 @@ static void keyboard(unsigned char key, int x, int y) {
         printf("editing %d\n", wexoSliderEditing(timeline));
     } else if (key == 'f') {
         forward(!forwarding);
+    } else if (key == 'u') {
+        forwardUps(!forwardingUps);
     } else if (key == 'q') {
         printf("quit\n");
         exit(0);
@@ -91,7 +118,10 @@ static void keyboard(unsigned char key, int x, int y) {
 }
 
 static void special(int key, int x, int y) {
-    printf("special %d x=%d y=%d %s\n", key, x, y, where());
+    const int held = glutGetModifiers();
+    printf("special %d x=%d y=%d %s%s%s%s\n", key, x, y, where(),
+           held & GLUT_ACTIVE_SHIFT ? " shift" : "", held & GLUT_ACTIVE_CTRL ? " ctrl" : "",
+           held & GLUT_ACTIVE_ALT ? " alt" : "");
 }
 
 /* Plays on from wherever the user left the timeline, and round again from 0. */

@@ -3,6 +3,9 @@
 // of the slider's window and back, the sideways scroll, a held arrow as one
 // edit, keys the sliders pass on to the window, and a program that moves its
 // timeline only while the user is not editing it.
+#include <GL/glut.h>
+// After glut.h, which defines what it needs.
+#include <GL/freeglut_ext.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -417,6 +420,47 @@ TEST_F(PlayerTest, KeysTheSlidersDoNotUseReachTheWindow) {
     point(table[1].at);
     x_->tap_key(table[1].keysym);
     EXPECT_TRUE(expect_lines({forwardedLine(table[1])}));
+}
+
+// With Shift or Ctrl held, the keys the timeline uses are the program's: they
+// reach the window, the modifiers with them, and move nothing. With the
+// releases asked for, each forwarded key's release follows it; the release of
+// the timeline's own key stays the timeline's.
+TEST_F(PlayerTest, ShortcutsAndTheirReleasesReachTheWindowOverASlider) {
+    ASSERT_TRUE(type_over_window('u', XK_u, {"releases on 0"}));
+    const Point at = on_timeline(300);
+    const std::string xy = " x=" + std::to_string(at.x) + " y=" + std::to_string(at.y) + " parent";
+    const std::string ctrl = std::to_string(GLUT_KEY_CTRL_L);
+    const std::string shift = std::to_string(GLUT_KEY_SHIFT_L);
+    point(at);
+
+    x_->press_key(XK_Control_L);
+    x_->tap_key(XK_Home);
+    x_->release_key(XK_Control_L);
+    EXPECT_TRUE(expect_lines({"special " + ctrl + xy, "special " + std::to_string(kGlutHome) + xy +
+                              " ctrl", "special up " + std::to_string(kGlutHome) + xy,
+                              "special up " + ctrl + xy}));
+
+    x_->press_key(XK_Shift_L);
+    x_->tap_key(XK_Right);
+    x_->release_key(XK_Shift_L);
+    EXPECT_TRUE(expect_lines({"special " + shift + xy,
+                              "special " + std::to_string(kGlutRight) + xy + " shift",
+                              "special up " + std::to_string(kGlutRight) + xy,
+                              "special up " + shift + xy}));
+
+    x_->tap_key(XK_z);
+    EXPECT_TRUE(expect_lines({"key z" + xy, "up z" + xy}));
+
+    // The timeline's own: moved, and its release goes no further.
+    x_->tap_key(XK_Right);
+    const float moved = valueOfKnob(knobOf(kTimelineStart) + 1);
+    EXPECT_TRUE(expect_lines({timelineLine(moved), doneLine(moved)}));
+
+    ASSERT_TRUE(type_over_window('u', XK_u, {"releases off 0"}));
+    point(at);
+    x_->tap_key(XK_z);
+    EXPECT_TRUE(expect_lines({"key z" + xy}));
 }
 
 // ---- a program that moves the slider itself -----------------------------------

@@ -181,6 +181,10 @@ void deliverWindowStatus(int id, int state) {
     if (auto* handler = window(id).status) handler(state);
 }
 
+void deliverKeyboardUp(int id, unsigned char key, int x, int y, int modifiers) {
+    deliverInput(id, modifiers, &Window::keyboardUp, key, x, y);
+}
+
 void deliverEntry(int id, int state) {
     theState.current = id;
     if (auto* handler = window(id).entry) handler(state);
@@ -450,6 +454,11 @@ void glutKeyboardFunc(void (*handler)(unsigned char, int, int)) {
 void glutWindowStatusFunc(void (*handler)(int)) {
     record("glutWindowStatusFunc");
     if (auto* w = fake::currentWindow()) w->status = handler;
+}
+
+void glutKeyboardUpFunc(void (*handler)(unsigned char, int, int)) {
+    record("glutKeyboardUpFunc");
+    if (auto* w = fake::currentWindow()) w->keyboardUp = handler;
 }
 
 void glutEntryFunc(void (*handler)(int)) {

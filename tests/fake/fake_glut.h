@@ -36,6 +36,7 @@ struct Window {
     void (*special)(int, int, int) = nullptr;
     void (*specialUp)(int, int, int) = nullptr;
     void (*keyboard)(unsigned char, int, int) = nullptr;
+    void (*keyboardUp)(unsigned char, int, int) = nullptr;
     void (*entry)(int) = nullptr;   // GLUT_ENTERED or GLUT_LEFT
     void (*close)() = nullptr;      // freeglut's notice that the window is going
     void (*status)(int) = nullptr;  // GLUT_HIDDEN, GLUT_FULLY_RETAINED, ...
@@ -117,6 +118,8 @@ void deliverSpecialUp(int id, int key, int x, int y, int modifiers = 0);
 void deliverKeyboard(int id, unsigned char key, int x, int y, int modifiers = 0);
 // The window shown, covered or uncovered (GLUT_FULLY_RETAINED and the rest).
 void deliverWindowStatus(int id, int state);
+// Its release.
+void deliverKeyboardUp(int id, unsigned char key, int x, int y, int modifiers = 0);
 // The pointer entering (GLUT_ENTERED) or leaving (GLUT_LEFT) the window.
 void deliverEntry(int id, int state);
 // A mouse button event with modifier keys held (GLUT_ACTIVE_*).

@@ -224,6 +224,9 @@ struct Model {
     bool disabled = false;
     bool wheel = false;
     bool keys = false;
+    // The keys' and the wheel's increments in the range's units; 0: pixels.
+    float step = 0.0f;
+    float page = 0.0f;
     // 0 none, 1 the plain callback, 2 the one with slider and data.
     int callback = 0;
     bool done = false;
@@ -259,6 +262,8 @@ struct Edit {
 struct Forwarding {
     int keyboard = 0;
     int special = 0;
+    int keyboardUp = 0;
+    int specialUp = 0;
 };
 
 struct PanelModel {
@@ -305,6 +310,8 @@ struct World {
     std::set<unsigned long> releases;       // key releases that would end the key edit
     std::set<unsigned long> releaseTimers;  // every key release armed, by order
     std::map<int, Forwarding> forwards;     // by parent
+    // Special keys whose presses a slider took: their releases are its own.
+    std::set<int> taken;
     // Where the pointer was last seen over a slider, along its axis: a knob
     // moved under it lights, one moved away goes dark.
     int pointerWindow = 0;
@@ -532,7 +539,7 @@ void appClient(float value) {
 // Keys a parent has forwarded to it, from either of two sets of handlers.
 struct Forwarded {
     bool ascii;
-    int handler;  // 1 or 2
+    int handler;  // 1 or 2; releases 3 or 4
     int key;
     int x;
     int y;
@@ -553,6 +560,10 @@ void specialHandler(int key, int x, int y) {
 void (*const kKeyboards[])(unsigned char, int, int) = {nullptr, keyboardHandler<1>,
                                                        keyboardHandler<2>};
 void (*const kSpecials[])(int, int, int) = {nullptr, specialHandler<1>, specialHandler<2>};
+// The releases' handlers count on from 3.
+void (*const kKeyboardUps[])(unsigned char, int, int) = {nullptr, keyboardHandler<3>,
+                                                         keyboardHandler<4>};
+void (*const kSpecialUps[])(int, int, int) = {nullptr, specialHandler<3>, specialHandler<4>};
 
 // Allocation that fails once, then goes back to calloc.
 void* failOnce(std::size_t, std::size_t) {
@@ -652,8 +663,6 @@ void checkKept(int before, const char* after) {
     checkCurrent(before, after);
 }
 
-bool forwardsKeys(int parent) { return world.forwards.count(parent) != 0; }
-
 // The record agrees with what the program set and with its window.
 void checkSlider(int id, const Model& m) {
     const Slider* s = record(id);
@@ -685,14 +694,24 @@ void checkSlider(int id, const Model& m) {
                   w.close == wexo::_wexoHostClosed && w.display == wexo::_wexoHostDisplay &&
                   w.reshape == wexo::_wexoHostReshape && w.status == wexo::_wexoHostStatus,
               "slider %d lacks a pointer, entry, close, display, reshape or status handler", id);
-        const bool forwards = forwardsKeys(m.parent);
-        CHECK((w.special != nullptr) == (m.keys || forwards), "slider %d keys %d forwarding %d: %s",
-              id, m.keys, forwards, w.special ? "a special key handler" : "none");
-        CHECK((w.specialUp != nullptr) == m.keys, "slider %d keys %d: %s", id, m.keys,
+        auto forwarding = world.forwards.find(m.parent);
+        const Forwarding f =
+            forwarding == world.forwards.end() ? Forwarding{} : forwarding->second;
+        CHECK((w.special != nullptr) == (m.keys || f.special != 0),
+              "slider %d keys %d forwarding %d: %s", id, m.keys, f.special,
+              w.special ? "a special key handler" : "none");
+        CHECK((w.specialUp != nullptr) == (m.keys || f.specialUp != 0),
+              "slider %d keys %d forwarding releases %d: %s", id, m.keys, f.specialUp,
               w.specialUp ? "a key release handler" : "no key release handler");
-        CHECK((w.keyboard != nullptr) == forwards, "slider %d forwarding %d: %s", id, forwards,
-              w.keyboard ? "an ASCII key handler" : "no ASCII key handler");
+        CHECK((w.keyboard != nullptr) == (f.keyboard != 0), "slider %d forwarding %d: %s", id,
+              f.keyboard, w.keyboard ? "an ASCII key handler" : "no ASCII key handler");
+        CHECK((w.keyboardUp != nullptr) == (f.keyboardUp != 0), "slider %d forwarding %d: %s",
+              id, f.keyboardUp,
+              w.keyboardUp ? "an ASCII release handler" : "no ASCII release handler");
     }
+    CHECK(s->step == m.step && s->page == m.page, "slider %d increments %.9g %.9g, want %.9g %.9g",
+          id, static_cast<double>(s->step), static_cast<double>(s->page),
+          static_cast<double>(m.step), static_cast<double>(m.page));
     CHECK(s->place >= 0.0 && s->place <= 1.0, "slider %d at place %.17g", id, s->place);
     CHECK(s->min == m.min && s->max == m.max && (s->logarithmic != 0) == m.logarithmic,
           "slider %d in [%.9g, %.9g] logarithmic %d, want [%.9g, %.9g] %d", id,
@@ -1256,6 +1275,7 @@ void setSteps(Bytes& in) {
     }
     CHECK(result == 0, "wexoSetSliderSteps(%d, %d) gave %d", id, steps, result);
     world.sliders.at(id).steps = steps;
+    world.sliders.at(id).step = world.sliders.at(id).page = 0.0f;
     if (steps != 0) world.sliders.at(id).programValue = false;
     const Slider* s = record(id);
     if (steps == 0) {
@@ -1340,6 +1360,12 @@ void setKeys(Bytes& in) {
     if (isSlider(id)) world.sliders.at(id).keys = enabled;
 }
 
+void forgetIfNone(int parent) {
+    const Forwarding& f = world.forwards[parent];
+    if (f.keyboard == 0 && f.special == 0 && f.keyboardUp == 0 && f.specialUp == 0)
+        world.forwards.erase(parent);
+}
+
 void forwardKeys(Bytes& in) {
     const int parent = pickId(in);
     const int keyboard = in.u8() % 3;
@@ -1371,11 +1397,74 @@ void forwardKeys(Bytes& in) {
         return;
     }
     checkTouched(own, "wexoForwardKeys");
-    if (keyboard == 0 && special == 0) {
-        world.forwards.erase(parent);
-    } else {
-        world.forwards[parent] = Forwarding{keyboard, special};
+    Forwarding& f = world.forwards[parent];
+    f.keyboard = keyboard;
+    f.special = special;
+    forgetIfNone(parent);
+}
+
+void forwardKeyUps(Bytes& in) {
+    const int parent = pickId(in);
+    const int keyboardUp = in.u8() % 3;
+    const int specialUp = in.u8() % 3;
+    trace("wexoForwardKeyUps(%d, %d, %d)", parent, keyboardUp, specialUp);
+    const int before = fake::state().current;
+    const std::set<int> own = slidersOf(parent);
+    const auto values = valuesNow();
+    const int result =
+        wexoForwardKeyUps(parent, kKeyboardUps[keyboardUp], kSpecialUps[specialUp]);
+    checkNoReports("wexoForwardKeyUps");
+    checkValuesKept(values, "wexoForwardKeyUps");
+    checkKept(before, "wexoForwardKeyUps");
+    const bool live = parent > 0 && fake::exists(parent);
+    CHECK(result == (live ? 0 : -1), "wexoForwardKeyUps(%d) gave %d", parent, result);
+    fake::state().warnings.clear();
+    if (!live) {
+        checkTouched({}, "a refused forwarding of releases");
+        return;
     }
+    checkTouched(own, "wexoForwardKeyUps");
+    Forwarding& f = world.forwards[parent];
+    f.keyboardUp = keyboardUp;
+    f.specialUp = specialUp;
+    forgetIfNone(parent);
+}
+
+void setIncrements(Bytes& in) {
+    static constexpr float kAmounts[] = {0.0f, -0.0f, 1.0f, 2.0f, 0.1f, 10.0f, 1e-7f, 1.0000001f,
+                                         1e30f, -1.0f, FLT_MAX, 0.5f};
+    const int id = pickId(in);
+    float amounts[2];
+    for (float& a : amounts) {
+        const std::uint8_t how = in.u8();
+        a = how % 4 == 0 ? in.value() : kAmounts[how % std::size(kAmounts)];
+    }
+    trace("wexoSetSliderIncrements(%d, %.9g, %.9g)", id, static_cast<double>(amounts[0]),
+          static_cast<double>(amounts[1]));
+    const int before = fake::state().current;
+    const auto values = valuesNow();
+    const int result = wexoSetSliderIncrements(id, amounts[0], amounts[1]);
+    checkNoReports("wexoSetSliderIncrements");
+    checkValuesKept(values, "wexoSetSliderIncrements");
+    checkKept(before, "wexoSetSliderIncrements");
+    checkTouched({}, "wexoSetSliderIncrements");
+    bool valid = isSlider(id);
+    if (valid) {
+        const Model& m = world.sliders.at(id);
+        for (float a : amounts) {
+            if (!std::isfinite(a) || a < 0.0f) {
+                valid = false;
+            } else if (a != 0.0f) {
+                valid = valid && (m.logarithmic ? a >= 1.0 + 1e-6
+                                                : a >= (static_cast<double>(m.max) - m.min) * 1e-6);
+            }
+        }
+    }
+    CHECK(result == (valid ? 0 : -1), "wexoSetSliderIncrements(%d) gave %d", id, result);
+    if (!valid) return;
+    Model& m = world.sliders.at(id);
+    m.step = amounts[0];
+    m.page = amounts[1];
 }
 
 void readValue(Bytes& in) {
@@ -1621,6 +1710,7 @@ void setRange(Bytes& in) {
         return;
     }
     Model& m = world.sliders.at(id);
+    m.step = m.page = 0.0f;
     // Ends of -0 are kept as +0.
     const float newMin = lo == 0.0f ? 0.0f : lo;
     const float newMax = hi == 0.0f ? 0.0f : hi;
@@ -1657,6 +1747,7 @@ void setLogarithmic(Bytes& in) {
         return;
     }
     Model& m = world.sliders.at(id);
+    m.step = m.page = 0.0f;
     checkTouched({id}, "wexoSetSliderLogarithmic");
     if ((enabled != 0) == m.logarithmic) {
         checkUnchanged(id, kept, "the same mapping again");
@@ -1873,6 +1964,60 @@ void checkLanded(const Slider* s, double place, const char* what) {
           static_cast<double>(s->value), place);
 }
 
+// The increment a key or a notch moves by, 0 for pixels.
+float incrementOf(const Model& m, int k) {
+    return k == GLUT_KEY_PAGE_UP || k == GLUT_KEY_PAGE_DOWN ? m.page : m.step;
+}
+
+// With steps, the whole positions of an increment, halves up, at least one.
+long long incrementPositions(const Model& m, float amount) {
+    const double span = m.logarithmic ? std::log(static_cast<double>(m.max) / m.min)
+                                      : static_cast<double>(m.max) - m.min;
+    const double units = m.logarithmic ? std::log(static_cast<double>(amount)) : amount;
+    const double n = std::floor(units / (span / (m.steps - 1)) + 0.5);
+    return static_cast<long long>(std::clamp(n, 1.0, static_cast<double>(m.steps - 1)));
+}
+
+// An increment's move, continuous: from the value, within the range.
+float incremented(const Model& m, float v, float amount, int direction) {
+    const double moved = m.logarithmic ? v * std::pow(static_cast<double>(amount), direction)
+                                       : v + direction * static_cast<double>(amount);
+    const float kept = static_cast<float>(
+        std::clamp(moved, static_cast<double>(m.min), static_cast<double>(m.max)));
+    return kept == 0.0f ? 0.0f : kept;
+}
+
+int directionOf(int k) {
+    return k == GLUT_KEY_LEFT || k == GLUT_KEY_DOWN || k == GLUT_KEY_PAGE_DOWN ? -1 : +1;
+}
+
+// A key or a notch by an increment: the value it wants, and on a stepped
+// slider the place. False where the key moves by pixels or to an end.
+bool incrementMove(const Slider* s, const Model& m, int k, float* value, double* place) {
+    if (k == GLUT_KEY_HOME || k == GLUT_KEY_END) return false;
+    const float amount = incrementOf(m, k);
+    if (amount == 0.0f) return false;
+    if (m.steps != 0) {
+        *place = positionPlace(m.steps, nearestPosition(m.steps, s->place) +
+                                            directionOf(k) * incrementPositions(m, amount));
+        *value = valueAt(m, *place);
+    } else {
+        *value = incremented(m, s->value, amount, directionOf(k));
+        *place = placeOf(m, *value);
+    }
+    return true;
+}
+
+// The slider lands where an increment takes it: the value as for the
+// program's own with no steps, else the position.
+void checkIncrement(const Slider* s, Model& m, float value, double place, const char* what) {
+    if (m.steps == 0) {
+        checkProgramValue(s, m, value, what);
+    } else {
+        checkLanded(s, place, what);
+    }
+}
+
 // A wheel notch or sideways scroll with the wheel on: one page, an edit of its
 // own, and no button event.
 void wheelButton(int window, int button, int state, int modifiers, int x, int y) {
@@ -1901,8 +2046,15 @@ void wheelButton(int window, int button, int state, int modifiers, int x, int y)
                      "a wheel event that does nothing");
         return;
     }
-    const double place = landing(m.steps, pagePlace(s, m.steps, direction));
-    const float value = valueAt(m, place);
+    float value = 0.0f;
+    double place = 0.0;
+    // A page by the slider's own increment, if it has one.
+    const bool increment =
+        incrementMove(s, m, direction > 0 ? GLUT_KEY_PAGE_UP : GLUT_KEY_PAGE_DOWN, &value, &place);
+    if (!increment) {
+        place = landing(m.steps, pagePlace(s, m.steps, direction));
+        value = valueAt(m, place);
+    }
     wantChange(window, held, value);
     const bool changed = value != held;
     if (changed) want(window, true, value, editingOf(window));
@@ -1911,7 +2063,11 @@ void wheelButton(int window, int button, int state, int modifiers, int x, int y)
     fake::deliverMouseWith(window, modifiers, button, state, x, y);
     checkReports("a wheel notch");
     CHECK(fake::pendingTimers() == timersBefore, "a wheel notch armed a timer");
-    checkLanded(s, place, "a wheel notch");
+    if (increment) {
+        checkIncrement(s, m, value, place, "a wheel notch's increment");
+    } else {
+        checkLanded(s, place, "a wheel notch");
+    }
     checkCurrent(told ? m.parent : window, "a wheel notch");
     checkUserTouched(window, "a wheel notch");
     restartDrag(window);
@@ -2158,12 +2314,15 @@ double keyPlace(const Slider* s, int steps, int k) {
 
 // A key a slider does not use goes to its parent's forwarding, if any, in the
 // parent's pixels with the parent current.
-void checkForwarded(int window, bool ascii, int key, int x, int y, const char* what) {
+void checkForwarded(int window, bool ascii, int key, int x, int y, const char* what,
+                    bool release = false) {
     const Model& m = world.sliders.at(window);
     auto it = world.forwards.find(m.parent);
-    const int handler = it == world.forwards.end() ? 0
-                        : ascii                    ? it->second.keyboard
-                                                   : it->second.special;
+    const Forwarding none{};
+    const Forwarding& f0 = it == world.forwards.end() ? none : it->second;
+    const int chosen = release ? (ascii ? f0.keyboardUp : f0.specialUp)
+                               : (ascii ? f0.keyboard : f0.special);
+    const int handler = chosen == 0 ? 0 : release ? chosen + 2 : chosen;
     CHECK(forwarded.size() == (handler != 0 ? 1u : 0u), "%s: %zu keys forwarded, want %d", what,
           forwarded.size(), handler != 0);
     if (handler == 0) return;
@@ -2179,13 +2338,13 @@ void checkForwarded(int window, bool ascii, int key, int x, int y, const char* w
           m.parent);
 }
 
-void userKey(int window, int k, int x, int y) {
+void userKey(int window, int k, int x, int y, int modifiers = 0) {
     Slider* s = record(window);
     const bool handled = fake::window(window).special != nullptr;
     const auto before = valuesNow();
     if (!handled || s == nullptr) {
         trace("key %d to %d, unheard", k, window);
-        fake::deliverSpecial(window, k, x, y);
+        fake::deliverSpecial(window, k, x, y, modifiers);
         checkNoReports("an unheard key");
         checkValuesKept(before, "an unheard key");
         CHECK(forwarded.empty(), "an unheard key was forwarded");
@@ -2194,9 +2353,9 @@ void userKey(int window, int k, int x, int y) {
     Model& m = world.sliders.at(window);
     const float held = s->value;
     const double placeBefore = s->place;
-    trace("key %d to %d, knob %d", k, window, s->knob);
-    if (!m.keys || !movesSlider(k)) {
-        fake::deliverSpecial(window, k, x, y);
+    trace("key %d mods %d to %d, knob %d", k, modifiers, window, s->knob);
+    if (!m.keys || !movesSlider(k) || m.disabled || modifiers != 0) {
+        fake::deliverSpecial(window, k, x, y, modifiers);
         checkNoReports("a key the slider does not use");
         checkValuesKept(before, "a key the slider does not use");
         CHECK(s->place == placeBefore, "key %d moved the place untold", k);
@@ -2204,6 +2363,7 @@ void userKey(int window, int k, int x, int y) {
         checkUserTouched(window, "a forwarded key");
         return;
     }
+    world.taken.insert(k);
     if (!usable(s, m)) {
         fake::deliverSpecial(window, k, x, y);
         checkNoReports("a key on a slider that cannot move");
@@ -2223,9 +2383,15 @@ void userKey(int window, int k, int x, int y) {
         world.key = Edit{window, held};
         world.heldKey = k;
     }
-    const double place = landing(m.steps, keyPlace(s, m.steps, k));
-    wantChange(window, held, valueAt(m, place));
-    const bool reported = m.steps == 0 || valueAt(m, place) != held;
+    float value = 0.0f;
+    double place = 0.0;
+    const bool increment = incrementMove(s, m, k, &value, &place);
+    if (!increment) {
+        place = landing(m.steps, keyPlace(s, m.steps, k));
+        value = valueAt(m, place);
+    }
+    wantChange(window, held, value);
+    const bool reported = m.steps == 0 || value != held;
 
     fake::deliverSpecial(window, k, x, y);
 
@@ -2233,7 +2399,11 @@ void userKey(int window, int k, int x, int y) {
     checkUserTouched(window, "a key");
     CHECK(forwarded.empty(), "a used key was forwarded");
     checkCurrent(reported ? m.parent : window, "a key");
-    checkLanded(s, place, "a key");
+    if (increment) {
+        checkIncrement(s, m, value, place, "a key's increment");
+    } else {
+        checkLanded(s, place, "a key");
+    }
     restartDrag(window);
 }
 
@@ -2243,15 +2413,21 @@ void keyUp(int window, int k, int x, int y) {
     trace("key %d up on %d", k, window);
     const std::size_t timersBefore = fake::pendingTimers();
     const auto before = valuesNow();
+    const bool own = handled && s != nullptr && world.taken.erase(k) != 0;
     fake::deliverSpecialUp(window, k, x, y);
     checkNoReports("a key's release");
     checkValuesKept(before, "a key's release");
-    checkCurrent(window, "a key's release");
-    checkTouched({}, "a key's release");
-    CHECK(forwarded.empty(), "a key's release was forwarded");
+    if (handled && s != nullptr && !own) {
+        checkForwarded(window, false, k, x, y, "a key's release", true);
+        checkUserTouched(window, "a forwarded release");
+    } else {
+        checkCurrent(window, "a key's release");
+        checkTouched({}, "a key's release");
+        CHECK(forwarded.empty(), "a key's release was forwarded");
+    }
     // The release of the key held ends its edit a moment later, unless the
     // key is pressed again.
-    const bool ends = handled && s != nullptr && world.key.slider == window && world.heldKey == k;
+    const bool ends = own && world.key.slider == window && world.heldKey == k;
     CHECK(fake::pendingTimers() == timersBefore + (ends ? 1 : 0),
           "a key's release armed %zu timers", fake::pendingTimers() - timersBefore);
     if (!ends) return;
@@ -2260,6 +2436,23 @@ void keyUp(int window, int k, int x, int y) {
           "a key's release waits %lu ms", t.due - fake::state().now);
     world.releases.insert(t.order);
     world.releaseTimers.insert(t.order);
+}
+
+// A character's release: forwarded, as no slider takes characters.
+void asciiKeyUp(int window, unsigned char k, int x, int y) {
+    const Slider* s = record(window);
+    const bool handled = fake::window(window).keyboardUp != nullptr;
+    trace("ASCII key %d up on %d", k, window);
+    const auto before = valuesNow();
+    fake::deliverKeyboardUp(window, k, x, y);
+    checkNoReports("an ASCII key's release");
+    checkValuesKept(before, "an ASCII key's release");
+    if (!handled || s == nullptr) {
+        CHECK(forwarded.empty(), "an unheard ASCII release was forwarded");
+        return;
+    }
+    checkForwarded(window, true, k, x, y, "an ASCII key's release", true);
+    checkUserTouched(window, "an ASCII key's release");
 }
 
 void asciiKey(int window, unsigned char k, int x, int y) {
@@ -3320,14 +3513,46 @@ void run(Bytes& in) {
                 break;
             case 22: {
                 const std::uint8_t what = in.u8();
-                if (what % 4 == 0) {
-                    setSteps(in);
-                } else if (what % 4 == 1) {
-                    setEnabled(in);
-                } else if (what % 4 == 2) {
-                    setWheel(in);
-                } else {
-                    readValue(in);
+                switch (what % 8) {
+                    case 0:
+                        setSteps(in);
+                        break;
+                    case 1:
+                        setEnabled(in);
+                        break;
+                    case 2:
+                        setWheel(in);
+                        break;
+                    case 4:
+                        setIncrements(in);
+                        break;
+                    case 5:
+                        forwardKeyUps(in);
+                        break;
+                    case 6: {
+                        const int window = pickWindow(in);
+                        const unsigned char k = in.u8();
+                        int x, y;
+                        pointerFor(in, window, &x, &y);
+                        asciiKeyUp(window, k, x, y);
+                        break;
+                    }
+                    case 7: {
+                        // A key with Shift, Ctrl or Alt held: the program's.
+                        static constexpr int kModifiers[] = {
+                            GLUT_ACTIVE_SHIFT, GLUT_ACTIVE_CTRL, GLUT_ACTIVE_ALT,
+                            GLUT_ACTIVE_SHIFT | GLUT_ACTIVE_CTRL | GLUT_ACTIVE_ALT};
+                        const int window = pickWindow(in);
+                        const int k = kKeys[in.u8() % std::size(kKeys)];
+                        const int modifiers = kModifiers[in.u8() % std::size(kModifiers)];
+                        int x, y;
+                        pointerFor(in, window, &x, &y);
+                        userKey(window, k, x, y, modifiers);
+                        break;
+                    }
+                    default:
+                        readValue(in);
+                        break;
                 }
                 break;
             }
