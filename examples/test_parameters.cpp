@@ -28,9 +28,9 @@ std::string parameters_path() { return program_path("WEXO_PARAMETERS_BIN", WEXO_
 constexpr int kWidth = 420, kHeight = 360;
 constexpr int kMargin = 10, kPitch = 28;
 constexpr int kLength = kWidth - 2 * kMargin;
-constexpr int kFigureTop = kMargin + 3 * kPitch;
+constexpr int kFigureTop = kMargin + 4 * kPitch;
 
-enum Parameter { kSides, kTurn, kScale };
+enum Parameter { kSides, kTurn, kScale, kWave };
 struct Setting {
     const char* name;
     SliderRange range;
@@ -38,7 +38,9 @@ struct Setting {
 };
 constexpr Setting kSettings[] = {{"sides", {3.0, 12.0, false, 10}, 5.0f},
                                  {"turn", {0.0, 360.0, false, 0}, 0.0f},
-                                 {"scale", {0.25, 4.0, true, 0}, 1.0f}};
+                                 {"scale", {0.25, 4.0, true, 0}, 1.0f},
+                                 {"wave", {0.0, 3.0, false, 4}, 0.0f}};
+constexpr const char* kWaveNames[] = {"sine", "square", "saw", "noise"};
 
 // glColor3f(0.9, 0.8, 0.3) in 8 bits.
 constexpr Rgb kFigureColour{230, 204, 77};
@@ -61,8 +63,10 @@ std::string change_line(Parameter p, float v) {
 struct Figure {
     float sides = kSettings[kSides].start, turn = kSettings[kTurn].start,
           scale = kSettings[kScale].start;
+    int wave = 0;
     std::string line() const {
-        return "figure " + printed(sides) + " " + printed(turn) + " " + printed(scale);
+        return "figure " + printed(sides) + " " + printed(turn) + " " + printed(scale) + " " +
+               kWaveNames[wave];
     }
 };
 
@@ -77,7 +81,7 @@ protected:
         start(parameters_path(), "Parameters");
         if (HasFatalFailure()) return;
         ASSERT_TRUE(app_->wait_for_line("reshape 420 360", kStartTimeout)) << app_->report();
-        for (Parameter p : {kSides, kTurn, kScale}) {
+        for (Parameter p : {kSides, kTurn, kScale, kWave}) {
             const Rect want = slider_in_window(p);
             ASSERT_TRUE(poll_until(
                 [&] {
@@ -89,8 +93,8 @@ protected:
                 << "no " << kSettings[p].name << " slider at " << want;
         }
         window_ = *x_->geometry(main_);
-        // The scale's text covers its knob's left end; the other two show
-        // theirs clear.
+        // Every text is drawn beside its knob, which shows clear.
+        ASSERT_TRUE(knob_drawn_at(kScale, knobForPlace(kScaleStartPlace, kLength)));
         ASSERT_TRUE(knob_drawn_at(kSides, knobForPlace(positionPlace(kSidesStart, 10), kLength)));
         ASSERT_TRUE(knob_drawn_at(kTurn, kLowKnob));
     }
@@ -255,6 +259,141 @@ TEST_F(ParametersTest, FigureFollowsTheSidesAndResetBringsItBack) {
         << "after the reset the figure is not the one of the start";
     EXPECT_TRUE(knob_drawn_at(kSides, knobForPlace(positionPlace(kSidesStart, 10), kLength)));
     EXPECT_TRUE(no_line()) << "a reset by the program was reported";
+}
+
+// ---- the waveform's words ----------------------------------------------------
+
+std::string reference_path() {
+    return program_path("WEXO_TEXT_REFERENCE_BIN", WEXO_TEXT_REFERENCE_BIN);
+}
+
+constexpr int kCellHeight = 14;
+constexpr int kDescent = 3;
+
+// Where the waveform's word goes on its slider, raster position bottom-up.
+Point word_at(const std::string& word, int knob) {
+    return {besideKnob(kLength, knob, 8 * static_cast<int>(word.size())),
+            (20 - kCellHeight) / 2 + kDescent};
+}
+
+// The cells of the word and its shadow, top-down in the slider.
+Rect word_box(const std::string& word, Point at) {
+    const int top = at.y - kDescent + kCellHeight - 1;
+    const int bottom = at.y - 1 - kDescent;
+    return {at.x, 20 - 1 - top, 8 * static_cast<int>(word.size()) + 1, top - bottom + 1};
+}
+
+// Each word as freeglut itself draws it on a panel of the trough's colour,
+// where the slider draws it: one panel each, from wexo-text-reference.
+std::vector<Image> drawn_by_freeglut(XSession& x, const std::string& display,
+                                     const std::vector<std::pair<std::string, Point>>& words) {
+    std::vector<std::string> args = {"0", "1000", std::to_string(kLength), "20"};
+    for (const auto& [word, at] : words) {
+        for (const std::string& a : {std::string("panel"),
+                                     std::string("fill"),
+                                     std::string("0"),
+                                     std::string("0"),
+                                     std::to_string(kLength),
+                                     std::string("20"),
+                                     std::string("0.475"),
+                                     std::string("0.3"),
+                                     std::string("0.3"),
+                                     std::string("text"),
+                                     std::to_string(at.x + 1),
+                                     std::to_string(at.y - 1),
+                                     word,
+                                     std::string("0"),
+                                     std::string("0"),
+                                     std::string("0"),
+                                     std::string("text"),
+                                     std::to_string(at.x),
+                                     std::to_string(at.y),
+                                     word,
+                                     std::string("1"),
+                                     std::string("1"),
+                                     std::string("1")})
+            args.push_back(a);
+    }
+    Process::Options opts;
+    opts.args = args;
+    opts.env["DISPLAY"] = display;
+    Process reference(reference_path(), opts);
+    std::vector<Image> panels;
+    EXPECT_TRUE(reference.wait_for_line("drawn", kStartTimeout)) << reference.report();
+    const auto w = x.wait_for_window("Text reference", kStartTimeout);
+    if (!w) return panels;
+    const auto at = x.geometry(*w);
+    if (!at) return panels;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const Rect r{at->x + 10, at->y + 10 + static_cast<int>(i) * 30, kLength, 20};
+        const auto shot = x.wait_for_image(
+            r, [](const Image& img) { return near(img.at(5, 5), kTroughFace, 1); }, kSettleTimeout);
+        EXPECT_TRUE(shot) << "reference panel " << i << " not drawn";
+        panels.push_back(shot.image);
+    }
+    return panels;
+}
+
+// In the word's box the ink exactly where freeglut drew ink, and the trough's
+// face where it drew none; below the face, where the shadow's cell reaches
+// into the bevel, the ink alone. freeglut's fill of the same colour may round
+// one step apart from the slider's.
+::testing::AssertionResult same_word(const Image& got, const Image& ref, const Rect& box) {
+    const Rect face{3, 3, kLength - 6, 20 - 6};
+    int ink = 0;
+    for (int y = box.y; y < box.y + box.height; ++y) {
+        for (int x = box.x; x < box.x + box.width; ++x) {
+            const Rgb want = ref.at(x, y);
+            const bool inked = want == kBlack || want == kWhite;
+            ink += inked && want == kWhite ? 1 : 0;
+            const bool off = inked ? got.at(x, y) != want
+                                   : face.contains({x, y}) && !near(got.at(x, y), want, 1);
+            if (off)
+                return ::testing::AssertionFailure()
+                       << "at " << Point{x, y} << ": " << got.at(x, y) << ", freeglut " << want;
+        }
+    }
+    if (ink == 0) return ::testing::AssertionFailure() << "no white ink in the reference";
+    return ::testing::AssertionSuccess();
+}
+
+// The waveform's slider shows the waveform's name, not a number, beside the
+// knob and pixel for pixel as freeglut draws the same word; each Right moves
+// it one waveform on.
+TEST_F(ParametersTest, TheWaveformsWordsAreFreeglutsOwnText) {
+    const SliderRange& range = kSettings[kWave].range;
+    std::vector<std::pair<std::string, Point>> words;
+    std::vector<int> knobs;
+    for (int k = 0; k < 4; ++k) {
+        knobs.push_back(knobForPlace(positionPlace(k, range.steps), kLength));
+        words.push_back({kWaveNames[k], word_at(kWaveNames[k], knobs.back())});
+        const Rect box = word_box(words.back().first, words.back().second);
+        ASSERT_TRUE(box.x + box.width < knobs.back() - kKnobBoxBefore - 1 ||
+                    box.x > knobs.back() + kKnobBoxAfter)
+            << kWaveNames[k] << " would lie over the knob";
+    }
+    const std::vector<Image> refs = drawn_by_freeglut(*x_, xvfb_->display(), words);
+    ASSERT_EQ(refs.size(), words.size());
+    point_at(kWave, 2);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(kWaveNames[k]);
+        if (k > 0) {
+            x_->tap_key(XK_Right);
+            figure_.wave = k;
+            ASSERT_TRUE(next_lines({"wave " + std::to_string(k), figure_.line()}));
+        }
+        ASSERT_TRUE(knob_drawn_at(kWave, knobs[static_cast<std::size_t>(k)]));
+        const Rect box = word_box(words[static_cast<std::size_t>(k)].first,
+                                  words[static_cast<std::size_t>(k)].second);
+        ::testing::AssertionResult last = ::testing::AssertionFailure() << "never grabbed";
+        EXPECT_TRUE(poll_until(
+            [&] {
+                return bool(last = same_word(x_->grab(on_screen(kWave)),
+                                             refs[static_cast<std::size_t>(k)], box));
+            },
+            kSettleTimeout))
+            << last.message();
+    }
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ Label label_of(const Shown& s, int width, int height) {
                   static_cast<double>(positionValue(s.position)));
     Label l;
     l.text = text;
-    l.x = (width - kGlyphWidth * l.n()) / 2;
+    l.x = besideKnob(width, knobAt(s.position, width), kGlyphWidth * l.n());
     l.y = (height - kCellHeight) / 2 + kDescent;
     l.drawn = kGlyphWidth * l.n() <= width - 6 && height >= 20;
     return l;

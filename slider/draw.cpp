@@ -31,8 +31,6 @@ constexpr int kGlyphCellHeight = 14;
 constexpr int kGlyphDescent = 3;
 constexpr int kTextMargin = 6;
 constexpr int kTextMinHeight = 20;
-// Room for any text a valid format prints.
-constexpr int kTextSize = 512;
 
 double highlightOf(int highlighted) { return highlighted ? kHighlight : 0.0; }
 
@@ -146,26 +144,52 @@ void drawBox(int raised, int highlighted, int x, int y, int w, int h, const floa
 
 constexpr float kSunkenFace[3] = {0.475f, 0.3f, 0.3f};
 
-// The value in the slider's format, centred, over a shadow one pixel right
-// and below; left out where it does not fit.
+struct Span {
+    int start;
+    int length;
+};
+
+// The part of the trough beside the knob's box with more room.
+Span roomBeside(const Slider* slider) {
+    const int before = slider->knob - kKnobBefore;
+    const int after = slider->length - (before + kKnobLength);
+    if (before > after) return Span{0, before};
+    return Span{slider->length - after, after};
+}
+
+// Where text `extent` pixels long along the axis starts: centred beside the
+// knob where it fits there, so that the knob never hides it, else centred
+// on the slider.
+int startAlong(const Slider* slider, int extent) {
+    const Span room = roomBeside(slider);
+    if (extent <= room.length - kTextMargin) return room.start + (room.length - extent) / 2;
+    return (slider->length - extent) / 2;
+}
+
+void glyphRun(const unsigned char* glyphs, int count) {
+    for (int i = 0; i < count; i++) glutBitmapCharacter(GLUT_BITMAP_8_BY_13, glyphs[i]);
+}
+
+// The slider's text over a shadow one pixel right and below; left out where
+// it does not fit across.
 void drawText(const Slider* slider) {
-    if (slider->format[0] == '\0') return;
-    char text[kTextSize];
-    const int printed = _wexoFormatValue(slider, text, kTextSize);
-    if (printed <= 0) return;
+    unsigned char glyphs[kPrintedSize];
+    const int count = _wexoSliderGlyphs(slider, glyphs);
+    if (count <= 0) return;
     const int width = slider->rect.width;
     const int height = slider->rect.height;
-    if (kGlyphWidth * static_cast<long long>(printed) > width - kTextMargin ||
-        height < kTextMinHeight)
-        return;
-    const int x = (width - kGlyphWidth * printed) / 2;
-    const int y = (height - kGlyphCellHeight) / 2 + kGlyphDescent;
+    const int extent = kGlyphWidth * count;
+    if (extent > width - kTextMargin || height < kTextMinHeight) return;
+    const int x = slider->vertical ? (width - extent) / 2 : startAlong(slider, extent);
+    const int y = (slider->vertical ? startAlong(slider, kGlyphCellHeight)
+                                    : (height - kGlyphCellHeight) / 2) +
+                  kGlyphDescent;
     colour(0.0, 0.0, 0.0);
     glRasterPos2i(x + 1, y - 1);
-    for (int i = 0; i < printed; i++) glutBitmapCharacter(GLUT_BITMAP_8_BY_13, text[i]);
+    glyphRun(glyphs, count);
     colour(1.0, 1.0, 1.0);
     glRasterPos2i(x, y);
-    for (int i = 0; i < printed; i++) glutBitmapCharacter(GLUT_BITMAP_8_BY_13, text[i]);
+    glyphRun(glyphs, count);
 }
 
 }  // namespace
@@ -243,11 +267,31 @@ void drawPanel(const Host* host) {
     _wexoSetPixelProjection(width, height);
 }
 
+// Asks each slider of the host for its text where it changed; false if the
+// host went meanwhile.
+bool refreshTexts(const Host* host) {
+    const int window = host->window;
+    static std::vector<int> ids;
+    ids.clear();
+    for (const Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
+        if (slider->host == host && slider->text != nullptr) ids.push_back(slider->id);
+    }
+    for (const int id : ids) {
+        Slider* slider = _wexoSliderOf(id);
+        if (slider != nullptr) _wexoRefreshText(slider);
+        if (_wexoHostOf(window) == nullptr) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void _wexoHostDisplay() {
     Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
+    // The program's texts are asked for before drawing; they may destroy
+    // sliders, the host's own one among them.
+    if (!refreshTexts(host)) return;
     if (host->panel) {
         drawPanel(host);
     } else {

@@ -110,44 +110,46 @@ Forward* _wexoForwardOf(int parent) {
     return nullptr;
 }
 
-void _wexoForwardSpecial(const Host* host, int key, int x, int y) {
+namespace {
+
+// The parent's handler of that kind, if it asked for one: then with the
+// parent current and the pointer in its pixels.
+template <class Handler>
+Handler handlerFor(const Host* host, Handler Forward::*kind, int* x, int* y) {
     const Forward* forward = _wexoForwardOf(host->parent);
-    if (forward == nullptr || forward->special == nullptr) return;
-    toParent(host, &x, &y);
-    forward->special(key, x, y);
+    if (forward == nullptr || forward->*kind == nullptr) return nullptr;
+    toParent(host, x, y);
+    return forward->*kind;
+}
+
+}  // namespace
+
+void _wexoForwardSpecial(const Host* host, int key, int x, int y) {
+    if (auto* special = handlerFor(host, &Forward::special, &x, &y)) special(key, x, y);
 }
 
 void _wexoForwardKeyboard(const Host* host, unsigned char key, int x, int y) {
-    const Forward* forward = _wexoForwardOf(host->parent);
-    if (forward == nullptr || forward->keyboard == nullptr) return;
-    toParent(host, &x, &y);
-    forward->keyboard(key, x, y);
+    if (auto* keyboard = handlerFor(host, &Forward::keyboard, &x, &y)) keyboard(key, x, y);
 }
 
 void _wexoForwardSpecialUp(const Host* host, int key, int x, int y) {
-    const Forward* forward = _wexoForwardOf(host->parent);
-    if (forward == nullptr || forward->specialUp == nullptr) return;
-    toParent(host, &x, &y);
-    forward->specialUp(key, x, y);
+    if (auto* specialUp = handlerFor(host, &Forward::specialUp, &x, &y)) specialUp(key, x, y);
 }
 
 void _wexoForwardKeyboardUp(const Host* host, unsigned char key, int x, int y) {
-    const Forward* forward = _wexoForwardOf(host->parent);
-    if (forward == nullptr || forward->keyboardUp == nullptr) return;
-    toParent(host, &x, &y);
-    forward->keyboardUp(key, x, y);
+    if (auto* keyboardUp = handlerFor(host, &Forward::keyboardUp, &x, &y)) keyboardUp(key, x, y);
 }
 
 }  // namespace wexo
 
 extern "C" int wexoForwardKeys(int parent, void (*keyboard)(unsigned char key, int x, int y),
                                void (*special)(int key, int x, int y)) {
-    return wexo::forwardKeys(parent, false, wexo::Forward{0, keyboard, special, nullptr, nullptr,
-                                                          nullptr});
+    return wexo::forwardKeys(parent, false,
+                             wexo::Forward{0, keyboard, special, nullptr, nullptr, nullptr});
 }
 
 extern "C" int wexoForwardKeyUps(int parent, void (*keyboardUp)(unsigned char key, int x, int y),
                                  void (*specialUp)(int key, int x, int y)) {
-    return wexo::forwardKeys(parent, true, wexo::Forward{0, nullptr, nullptr, keyboardUp,
-                                                         specialUp, nullptr});
+    return wexo::forwardKeys(parent, true,
+                             wexo::Forward{0, nullptr, nullptr, keyboardUp, specialUp, nullptr});
 }

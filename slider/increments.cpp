@@ -40,9 +40,9 @@ void moveBy(Slider* slider, float amount, int direction) {
         return;
     }
     const double value = slider->value;
-    const double moved =
-        slider->logarithmic ? value * std::pow(static_cast<double>(amount), direction)
-                            : value + direction * static_cast<double>(amount);
+    const double moved = slider->logarithmic
+                             ? value * std::pow(static_cast<double>(amount), direction)
+                             : value + direction * static_cast<double>(amount);
     // Within the range before narrowing, so that no double overflows a float.
     _wexoMoveToValue(slider, static_cast<float>(std::clamp(moved, static_cast<double>(slider->min),
                                                            static_cast<double>(slider->max))));

@@ -66,6 +66,10 @@ bool _wexoValidFormat(const char* format) {
     std::size_t at = 0;
     while (format[at] != '\0') {
         const char c = format[at];
+        if (_wexoIsLatin1(format + at)) {
+            at += 2;
+            continue;
+        }
         if (c < ' ' || c > '~') return false;
         if (c != '%') {
             ++at;

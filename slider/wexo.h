@@ -49,6 +49,9 @@ typedef void (*WexoCallback)(float value);
 
 /* A callback that is told which slider changed, with the client's data. */
 typedef void (*WexoSliderCallback)(int slider, float value, void* data);
+/* Writes the text drawn for the value into buffer (size bytes, at least 64)
+ * and returns the bytes written. */
+typedef int (*WexoSliderTextCallback)(int slider, float value, char* buffer, int size, void* data);
 
 /* Both return the slider's child window identifier, or 0 if the parent is no
  * window, glutInit has not run or memory ran out (then nothing is kept; for a
@@ -148,16 +151,32 @@ int wexoSetSliderRange(int slider, float min, float max);
  * (onto a position with steps), moving the knob. 0; -1 for an id that is no
  * slider, or a range whose min is not above 0. */
 int wexoSetSliderLogarithmic(int slider, int enabled);
-/* Draws the value over the knob, centred on the slider, in GLUT's 8x13 font,
- * white with a black shadow (greys when disabled), as printf prints it in the
- * program's locale with this format, of which a copy is kept: one conversion
- * of a float, %[flags][width][.precision]C with flags from "-+ #0", width and
- * precision of two digits at most and C one of f F e E g G, any other text
- * and "%%", printable ASCII, 63 bytes at most ("gain %+.1f dB"). NULL draws
- * nothing (the default). The text is left out unless it fits: 8 pixels a byte
- * within the slider's width less 6, on a slider 20 pixels high or more. 0; -1,
- * changing nothing, for an id that is no slider or any other format. */
+/* Draws the value on the slider in GLUT's 8x13 font, white with a black
+ * shadow (greys when disabled), as printf prints it in the program's locale
+ * with this format, of which a copy is kept: one conversion of a float,
+ * %[flags][width][.precision]C with flags from "-+ #0", width and precision of
+ * two digits at most and C one of f F e E g G, any other text and "%%", in
+ * printable ASCII and UTF-8 characters from U+00A0 to U+00FF, 63 bytes at
+ * most ("gain %+.1f dB", "%.0f\u00b0"). NULL draws nothing (the default). The
+ * text is centred in the part of the trough beside the knob with more room
+ * where it fits there, so that the knob never hides it, else centred on the
+ * slider; it is left out unless it fits: 8 pixels a character within the
+ * slider's width less 6 (the part's length less 6 beside the knob), on a
+ * slider 20 pixels high or more. 0; -1, changing nothing, for an id that is no
+ * slider or any other format. */
 int wexoSetSliderFormat(int slider, const char* format);
+/* The program's own text for the value in place of the format's: text writes
+ * it into buffer (size, at least 64, bytes) and returns the bytes written;
+ * "saw" for 2, "1.2 s" for 1200. It is drawn as the format's text is, whether
+ * or not a format is set; a format set meanwhile is kept, not drawn. A
+ * negative return, or one of size or more, draws nothing. It is called when
+ * set and before the slider is drawn after its value or size changed, never
+ * for an unchanged slider; a slider it destroys is drawn no more. NULL goes
+ * back to the format. 0; -1 for an id that is no slider. In both texts UTF-8
+ * characters from U+00A0 to U+00FF are drawn with the font's Latin-1 glyphs;
+ * in this one, any other character outside printable ASCII, and each byte of
+ * a malformed sequence, is drawn as one '?'. */
+int wexoSetSliderText(int slider, WexoSliderTextCallback text, void* data);
 /* The colour of the trough's face, (0.475, 0.3, 0.3) by default; each
  * component clamped to [0, 1], greyed on a disabled slider. 0; -1, changing
  * nothing, for an id that is no slider or a NaN. */

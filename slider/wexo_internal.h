@@ -11,6 +11,10 @@ namespace wexo {
 
 // A format of at most 63 bytes and its end.
 constexpr int kFormatSize = 64;
+// The buffer the program's text is written into, and what a valid format
+// may print.
+constexpr int kTextSize = 64;
+constexpr int kPrintedSize = 512;
 
 // How far a host window the program destroyed is on its way out.
 enum class EndStage {
@@ -66,6 +70,14 @@ struct Slider {
     int highlighted;
     float colour[3];           // the trough's face
     char format[kFormatSize];  // the value drawn on the slider; empty: none
+    // What the text callback last wrote, for the value and size it wrote it
+    // for; -1 draws nothing.
+    char written[kTextSize];
+    int textLength;
+    bool textFresh;
+    float textValue;
+    int textWidth;
+    int textHeight;
 
     // Behaviour.
     int disabled;  // nonzero: shown greyed, deaf to input
@@ -83,6 +95,8 @@ struct Slider {
     void* callbackData;
     WexoSliderCallback doneCallback;  // at the end of each edit that changed the value
     void* doneData;
+    WexoSliderTextCallback text;  // the program's words in place of the format
+    void* textData;
 };
 
 // A child window that sliders are drawn in: a slider window holds one that
@@ -241,6 +255,18 @@ bool _wexoValidFormat(const char* format);
 // The value as the slider's format prints it: the bytes printed, at most
 // size - 1.
 int _wexoFormatValue(const Slider* slider, char* text, int size);
+// Whether the text starts with a character from U+00A0 to U+00FF in UTF-8.
+bool _wexoIsLatin1(const char* text);
+// UTF-8 as glyphs of the 8x13 font, one each: printable ASCII, Latin-1 from
+// U+00A0, and '?' for any other character and each byte of a malformed
+// sequence. The glyphs' count; `glyphs` holds `length` at most.
+int _wexoGlyphs(const char* text, int length, unsigned char* glyphs);
+// Asks the text callback anew if the value or the size changed since it was
+// last asked; false if it destroyed the slider.
+bool _wexoRefreshText(Slider* slider);
+// The glyphs the slider shows: the program's text, or the value in the
+// format; `glyphs` holds kPrintedSize.
+int _wexoSliderGlyphs(const Slider* slider, unsigned char* glyphs);
 // The default look and range of a new slider.
 void _wexoSetDefaults(Slider* slider);
 

@@ -60,6 +60,18 @@ inline int knobForValue(float value, int length) {
     return clampKnob(static_cast<int>(at), length);
 }
 
+// Where a slider's text `extent` pixels long starts along a horizontal slider
+// `length` long: centred in the larger part of the trough beside the knob's
+// box where it fits there with 3 pixels to spare each side, else centred on
+// the slider.
+inline int besideKnob(int length, int knob, int extent) {
+    const int before = knob - kKnobBoxBefore;
+    const int after = length - (knob + kKnobBoxAfter + 1);
+    const int room = std::max(before, after);
+    const int start = before > after ? 0 : knob + kKnobBoxAfter + 1;
+    return extent <= room - 6 ? start + (room - extent) / 2 : (length - extent) / 2;
+}
+
 // One page: the length over 25, added in double and cut towards zero.
 inline int pagedKnob(int knob, int direction, int length) {
     return clampKnob(static_cast<int>(std::trunc(knob + direction * (length / 25.0))), length);

@@ -437,17 +437,16 @@ TEST_F(PlayerTest, ShortcutsAndTheirReleasesReachTheWindowOverASlider) {
     x_->press_key(XK_Control_L);
     x_->tap_key(XK_Home);
     x_->release_key(XK_Control_L);
-    EXPECT_TRUE(expect_lines({"special " + ctrl + xy, "special " + std::to_string(kGlutHome) + xy +
-                              " ctrl", "special up " + std::to_string(kGlutHome) + xy,
-                              "special up " + ctrl + xy}));
+    EXPECT_TRUE(
+        expect_lines({"special " + ctrl + xy, "special " + std::to_string(kGlutHome) + xy + " ctrl",
+                      "special up " + std::to_string(kGlutHome) + xy, "special up " + ctrl + xy}));
 
     x_->press_key(XK_Shift_L);
     x_->tap_key(XK_Right);
     x_->release_key(XK_Shift_L);
-    EXPECT_TRUE(expect_lines({"special " + shift + xy,
-                              "special " + std::to_string(kGlutRight) + xy + " shift",
-                              "special up " + std::to_string(kGlutRight) + xy,
-                              "special up " + shift + xy}));
+    EXPECT_TRUE(expect_lines(
+        {"special " + shift + xy, "special " + std::to_string(kGlutRight) + xy + " shift",
+         "special up " + std::to_string(kGlutRight) + xy, "special up " + shift + xy}));
 
     x_->tap_key(XK_z);
     EXPECT_TRUE(expect_lines({"key z" + xy, "up z" + xy}));

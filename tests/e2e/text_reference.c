@@ -72,7 +72,9 @@ static void display(void) {
             const char* s;
             glColor3f(number(a[3]), number(a[4]), number(a[5]));
             glRasterPos2i(whole(a[0]), whole(a[1]));
-            for (s = a[2]; *s != '\0'; s++) glutBitmapCharacter(GLUT_BITMAP_8_BY_13, *s);
+            /* Bytes above 127 are the font's Latin-1 glyphs. */
+            for (s = a[2]; *s != '\0'; s++)
+                glutBitmapCharacter(GLUT_BITMAP_8_BY_13, (unsigned char)*s);
             i += 7;
         } else {
             fprintf(stderr, "wexo-text-reference: cannot draw '%s'\n", c);

@@ -246,6 +246,14 @@ struct Model {
     bool programValue = true;
     float colour[3] = {0.475f, 0.3f, 0.3f};
     std::string format;  // empty: no text
+    // The program's text: 0 none, else how the harness's callback behaves
+    // (see textCallback), what it returns in mode 2, and what it last drew.
+    int textMode = 0;
+    int claimed = 0;
+    bool asked = false;
+    float askedValue = 0.0f;
+    int askedWidth = 0, askedHeight = 0;
+    std::string words;  // the bytes the toolkit must draw from its last answer
 };
 
 // The data each slider's callbacks are given: where it points says whose it is.
@@ -1411,8 +1419,7 @@ void forwardKeyUps(Bytes& in) {
     const int before = fake::state().current;
     const std::set<int> own = slidersOf(parent);
     const auto values = valuesNow();
-    const int result =
-        wexoForwardKeyUps(parent, kKeyboardUps[keyboardUp], kSpecialUps[specialUp]);
+    const int result = wexoForwardKeyUps(parent, kKeyboardUps[keyboardUp], kSpecialUps[specialUp]);
     checkNoReports("wexoForwardKeyUps");
     checkValuesKept(values, "wexoForwardKeyUps");
     checkKept(before, "wexoForwardKeyUps");
@@ -1431,8 +1438,8 @@ void forwardKeyUps(Bytes& in) {
 }
 
 void setIncrements(Bytes& in) {
-    static constexpr float kAmounts[] = {0.0f, -0.0f, 1.0f, 2.0f, 0.1f, 10.0f, 1e-7f, 1.0000001f,
-                                         1e30f, -1.0f, FLT_MAX, 0.5f};
+    static constexpr float kAmounts[] = {0.0f,  -0.0f,      1.0f,  2.0f,  0.1f,    10.0f,
+                                         1e-7f, 1.0000001f, 1e30f, -1.0f, FLT_MAX, 0.5f};
     const int id = pickId(in);
     float amounts[2];
     for (float& a : amounts) {
@@ -1495,14 +1502,28 @@ void readEditing(Bytes& in) {
 
 void display(int window);
 
+// UTF-8 of U+00A0 to U+00FF at `i`.
+bool latin1At(const std::string& f, std::size_t i) {
+    if (i + 1 >= f.size()) return false;
+    const auto lead = static_cast<unsigned char>(f[i]);
+    const auto next = static_cast<unsigned char>(f[i + 1]);
+    return (lead == 0xC2 && next >= 0xA0 && next <= 0xBF) ||
+           (lead == 0xC3 && next >= 0x80 && next <= 0xBF);
+}
+
 // A format for the drawn value, written out from the rule on its own: printable
-// ASCII, 63 bytes at most, any "%%" and exactly one %[flags][width][.precision]C
-// with flags from "-+ #0", width and precision of two digits at most and C
-// one of f F e E g G.
+// ASCII and UTF-8 of U+00A0 to U+00FF, 63 bytes at most, any "%%" and exactly
+// one %[flags][width][.precision]C with flags from "-+ #0", width and
+// precision of two digits at most and C one of f F e E g G.
 bool formatAllowed(const std::string& f) {
     if (f.size() > 63) return false;
-    for (const char c : f)
-        if (c < 32 || c > 126) return false;
+    for (std::size_t k = 0; k < f.size(); k++) {
+        if (latin1At(f, k)) {
+            k++;
+        } else if (f[k] < 32 || f[k] > 126) {
+            return false;
+        }
+    }
     auto digitsAt = [&](std::size_t& i) {
         std::size_t count = 0;
         while (i < f.size() && f[i] >= '0' && f[i] <= '9') {
@@ -1516,6 +1537,10 @@ bool formatAllowed(const std::string& f) {
     int conversions = 0;
     std::size_t i = 0;
     while (i < f.size()) {
+        if (latin1At(f, i)) {
+            i += 2;
+            continue;
+        }
         if (f[i] != '%') {
             i++;
             continue;
@@ -1550,9 +1575,17 @@ bool makeFormat(Bytes& in, std::string* out) {
         "%s",     "%a",     "%1$f",    "%'f",          "%F %%",         "\t%f",
         "%f\x7f", "\xe9%f", "%0099f",  "%.0099f",      "% 9.9g",        "%%f",
         "%%%%",   "%-%",    "%.-2f",   "%hf",          "%5..2f"};
-    static const char* const kText[] = {
-        "",  " ",  "gain ", " dB",  "x", "%%", "100",
-        "~", "\t", "\x7f",  "\xe9", "%", "-",  "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"};
+    static const char* const kText[] = {"",         " ",
+                                        "gain ",    " dB",
+                                        "x",        "%%",
+                                        "100",      "~",
+                                        "\t",       "\x7f",
+                                        "\xe9",     "%",
+                                        "-",        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                                        "\xc2\xb0", "\xc3\xbf",
+                                        "\xc2\xa0", "\xc2\x9f",
+                                        "\xc3",     "\xe2\x82\xac",
+                                        "\xc0\xb0"};
     static const char kFlags[] = "-+ #0";
     static const char kLetters[] = "fFeEgGsndlL*%aAxcpi.9";
     const std::uint8_t how = in.u8();
@@ -2320,8 +2353,8 @@ void checkForwarded(int window, bool ascii, int key, int x, int y, const char* w
     auto it = world.forwards.find(m.parent);
     const Forwarding none{};
     const Forwarding& f0 = it == world.forwards.end() ? none : it->second;
-    const int chosen = release ? (ascii ? f0.keyboardUp : f0.specialUp)
-                               : (ascii ? f0.keyboard : f0.special);
+    const int chosen =
+        release ? (ascii ? f0.keyboardUp : f0.specialUp) : (ascii ? f0.keyboard : f0.special);
     const int handler = chosen == 0 ? 0 : release ? chosen + 2 : chosen;
     CHECK(forwarded.size() == (handler != 0 ? 1u : 0u), "%s: %zu keys forwarded, want %d", what,
           forwarded.size(), handler != 0);
@@ -2601,6 +2634,156 @@ void advance(unsigned long ms) {
     }
 }
 
+// ---- the program's text --------------------------------------------------------
+
+// Set while the toolkit may ask for a text: when it is set, and in a redraw.
+bool textAllowed = false;
+int textCalls = 0;
+int destroyedInText = 0;
+
+// Mode 1 writes a word and returns its length; 2 writes one and returns the
+// model's `claimed`; 3 fills the whole buffer with any bytes; 4 destroys the
+// slider.
+int textCallback(int slider, float value, char* buffer, int size, void*) {
+    CHECK(textAllowed, "the text of %d asked for outside a redraw or wexoSetSliderText", slider);
+    CHECK(size >= 64, "a text buffer of %d", size);
+    ++textCalls;
+    Model& m = world.sliders.at(slider);
+    static const char* const kWords[] = {
+        "saw",      "sine", "12 \xc2\xb5s", "\xe2\x82\xac 5",
+        "\xff\xc3", "",     "a\tb",         "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"};
+    const std::string& word = kWords[static_cast<unsigned>(std::fabs(value)) % std::size(kWords)];
+    int result = 0;
+    switch (m.textMode) {
+        case 1:
+        case 2:
+            std::snprintf(buffer, static_cast<std::size_t>(size), "%s", word.c_str());
+            result = m.textMode == 1 ? static_cast<int>(word.size()) : m.claimed;
+            break;
+        case 3:
+            for (int i = 0; i < size; i++)
+                buffer[i] = static_cast<char>(0x20 + (i * 37 + static_cast<int>(value)) % 224);
+            result = size - 1 + (m.claimed & 1);
+            break;
+        default:
+            destroyedInText = slider;
+            // Its edits end as with any destruction.
+            endEverything(slider);
+            wexoDestroySlider(slider);
+            return 1;
+    }
+    // What must be drawn: up to the first zero, only for a length in range.
+    m.words = result < 0 || result >= size
+                  ? std::string()
+                  : std::string(buffer, strnlen(buffer, static_cast<std::size_t>(result)));
+    return result;
+}
+
+// A UTF-8 character at `i`: its code point and length, or length 0 where it
+// is malformed.
+int decodeAt(const std::string& t, std::size_t i, unsigned* code) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(t[k]); };
+    const unsigned c = b(i);
+    int n = c >= 0xF0 && c < 0xF8 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+    if (n == 0 || c >= 0xF8 || i + static_cast<std::size_t>(n) > t.size()) return 0;
+    unsigned cp = c & (0x7F >> n);
+    for (int k = 1; k < n; k++) {
+        if ((b(i + static_cast<std::size_t>(k)) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b(i + static_cast<std::size_t>(k)) & 0x3F);
+    }
+    const unsigned least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    *code = cp;
+    return n;
+}
+
+// The glyphs of a text: printable ASCII, Latin-1 from U+00A0, else '?' for a
+// character or for each byte of a malformed sequence.
+std::vector<int> glyphsOf(const std::string& t) {
+    std::vector<int> out;
+    for (std::size_t i = 0; i < t.size();) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        unsigned code = 0;
+        const int n = c < 0x80 ? 0 : decodeAt(t, i, &code);
+        if (c >= 0x20 && c <= 0x7E) {
+            out.push_back(c);
+            i++;
+        } else if (n > 0) {
+            out.push_back(code >= 0xA0 && code <= 0xFF ? static_cast<int>(code) : '?');
+            i += static_cast<std::size_t>(n);
+        } else {
+            out.push_back('?');
+            i++;
+        }
+    }
+    return out;
+}
+
+// Where text `extent` long starts along `length` with the knob at `knob`:
+// centred beside the knob's box where it fits there with 3 px each side.
+int besideKnob(int length, int knob, int extent) {
+    const int before = knob - 20;
+    const int after = length - (knob + 23);
+    const int room = std::max(before, after);
+    const int start = before > after ? 0 : knob + 23;
+    return extent <= room - 6 ? start + (room - extent) / 2 : (length - extent) / 2;
+}
+
+// Whether a redraw must ask for the slider's text.
+bool textStale(const Slider* s, const Model& m) {
+    return m.textMode != 0 && (!m.asked || m.askedValue != s->value ||
+                               m.askedWidth != s->rect.width || m.askedHeight != s->rect.height);
+}
+
+void noteAsked(const Slider* s, Model& m) {
+    m.asked = true;
+    m.askedValue = s->value;
+    m.askedWidth = s->rect.width;
+    m.askedHeight = s->rect.height;
+}
+
+void setText(Bytes& in) {
+    static constexpr int kClaims[] = {-1, 0, 64, 65, 1 << 30, 3, 63, INT_MIN};
+    const int id = pickId(in);
+    const int mode = in.u8() % 6;
+    const int claimed = kClaims[in.u8() % std::size(kClaims)];
+    trace("wexoSetSliderText(%d, mode %d, claims %d)", id, mode, claimed);
+    const int before = fake::state().current;
+    const bool live = isSlider(id);
+    if (live) {
+        Model& m = world.sliders.at(id);
+        m.textMode = mode > 4 ? 0 : mode;
+        m.claimed = claimed;
+        m.asked = false;
+    }
+    textCalls = 0;
+    destroyedInText = 0;
+    textAllowed = true;
+    const int result =
+        wexoSetSliderText(id, mode == 0 || mode > 4 ? nullptr : textCallback, nullptr);
+    textAllowed = false;
+    checkReports("wexoSetSliderText");
+    CHECK(result == (live ? 0 : -1), "wexoSetSliderText(%d) gave %d", id, result);
+    if (!live) {
+        checkKept(before, "wexoSetSliderText");
+        checkTouched({}, "a text for no slider");
+        return;
+    }
+    Model& m = world.sliders.at(id);
+    CHECK(textCalls == (m.textMode != 0 ? 1 : 0), "wexoSetSliderText asked %d times", textCalls);
+    if (destroyedInText != 0) {
+        CHECK(record(id) == nullptr && !fake::exists(id), "slider %d outlived its text callback",
+              id);
+        forget(id);
+        return;
+    }
+    checkKept(before, "wexoSetSliderText");
+    if (m.textMode != 0) noteAsked(record(id), m);
+    checkSlider(id, m);
+    fake::clearCalls();
+    display(id);
+}
+
 // A slider's frame: the trough's face in its colour (a grey when disabled),
 // and the value in its format centred over a shadow where it fits, else none.
 void checkFrame(int id, std::size_t from) {
@@ -2629,31 +2812,36 @@ void checkFrame(int id, std::size_t from) {
               face->args[2], static_cast<double>(m.colour[0]), static_cast<double>(m.colour[1]),
               static_cast<double>(m.colour[2]));
     }
-    if (m.format.empty()) {
-        CHECK(text.empty(), "slider %d with no format drew %zu text calls", id, text.size());
-        return;
-    }
-    char printed[512];
+    std::string shown;
+    if (m.textMode != 0) {
+        shown = m.words;
+    } else if (!m.format.empty()) {
+        char printed[512];
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wformat-nonliteral"
-    const int n =
-        std::snprintf(printed, sizeof printed, m.format.c_str(), static_cast<double>(s->value));
+        const int length =
+            std::snprintf(printed, sizeof printed, m.format.c_str(), static_cast<double>(s->value));
 #pragma clang diagnostic pop
-    CHECK(n > 0 && n < static_cast<int>(sizeof printed), "\"%s\" printed %d bytes",
-          m.format.c_str(), n);
+        CHECK(length > 0 && length < static_cast<int>(sizeof printed), "\"%s\" printed %d bytes",
+              m.format.c_str(), length);
+        shown.assign(printed, static_cast<std::size_t>(length));
+    }
+    const std::vector<int> glyphs = glyphsOf(shown);
+    const int n = static_cast<int>(glyphs.size());
     const int w = s->rect.width;
     const int h = s->rect.height;
-    const bool fits = 8LL * n <= static_cast<long long>(w) - 6 && h >= 20;
-    trace("  text \"%s\" in %dx%d: %s", printed, w, h, fits ? "drawn" : "left out");
+    const bool fits = n > 0 && 8LL * n <= static_cast<long long>(w) - 6 && h >= 20;
+    trace("  text \"%s\" in %dx%d: %s", printable(shown).c_str(), w, h,
+          fits ? "drawn" : "left out");
     if (!fits) {
-        CHECK(text.empty(), "slider %d (%dx%d) drew \"%s\" (%d bytes), which does not fit", id, w,
-              h, printed, n);
+        CHECK(text.empty(), "slider %d (%dx%d) drew \"%s\" (%d glyphs), which it may not", id, w, h,
+              printable(shown).c_str(), n);
         return;
     }
     CHECK(text.size() == 2u * (static_cast<std::size_t>(n) + 1),
-          "slider %d drew %zu text calls for \"%s\"", id, text.size(), printed);
-    const int x = (w - 8 * n) / 2;
-    const int y = (h - 14) / 2 + 3;
+          "slider %d drew %zu text calls for \"%s\"", id, text.size(), printable(shown).c_str());
+    const int x = m.vertical ? (w - 8 * n) / 2 : besideKnob(s->length, s->knob, 8 * n);
+    const int y = (m.vertical ? besideKnob(s->length, s->knob, 14) : (h - 14) / 2) + 3;
     for (int pass = 0; pass < 2; pass++) {
         const fake::Call& at = *text[static_cast<std::size_t>(pass) * (n + 1)];
         const int wantX = pass == 0 ? x + 1 : x;
@@ -2673,10 +2861,11 @@ void checkFrame(int id, std::size_t from) {
         for (int i = 0; i < n; i++) {
             const fake::Call& c = *text[static_cast<std::size_t>(pass) * (n + 1) + 1 + i];
             CHECK(c.name == "glutBitmapCharacter" && c.args[0] == 13 &&
-                      c.args[1] == static_cast<unsigned char>(printed[i]),
-                  "slider %d: %s byte %d is %s %g %g, want '%c' of \"%s\"", id,
-                  pass == 0 ? "shadow" : "text", i, c.name.c_str(), c.args[0],
-                  c.args.size() > 1 ? c.args[1] : -1.0, printed[i], printed);
+                      c.args[1] == glyphs[static_cast<std::size_t>(i)],
+                  "slider %d: %s glyph %d is %s %g, want %d of \"%s\"", id,
+                  pass == 0 ? "shadow" : "text", i, c.name.c_str(),
+                  c.args.size() > 1 ? c.args[1] : -1.0, glyphs[static_cast<std::size_t>(i)],
+                  printable(shown).c_str());
         }
     }
 }
@@ -2685,7 +2874,27 @@ void display(int window) {
     trace("display %d", window);
     const auto before = valuesNow();
     const std::size_t from = fake::state().calls.size();
+    const bool asks = isSlider(window) && textStale(record(window), world.sliders.at(window));
+    textCalls = 0;
+    destroyedInText = 0;
+    textAllowed = true;
     fake::deliverDisplay(window);
+    textAllowed = false;
+    CHECK(textCalls == (asks ? 1 : 0), "a redraw of %d asked for its text %d times", window,
+          textCalls);
+    if (destroyedInText != 0) {
+        checkReports("a redraw whose text callback destroyed the slider");
+        CHECK(record(window) == nullptr && !fake::exists(window),
+              "slider %d outlived its text callback", window);
+        for (std::size_t i = from; i < fake::state().calls.size(); i++) {
+            const std::string& name = fake::state().calls[i].name;
+            CHECK(name != "glutBitmapCharacter" && name != "glutSwapBuffers",
+                  "a slider destroyed by its text callback was drawn: %s", name.c_str());
+        }
+        forget(window);
+        return;
+    }
+    if (asks) noteAsked(record(window), world.sliders.at(window));
     checkNoReports("a redraw");
     checkCurrent(window, "a redraw");
     checkValuesKept(before, "a redraw");
@@ -3626,9 +3835,12 @@ void run(Bytes& in) {
             default: {
                 // The range, the mapping and the look, and panels.
                 const std::uint8_t what = in.u8();
-                switch (what % 6) {
+                switch (what % 7) {
                     case 0:
                         setRange(in);
+                        break;
+                    case 5:
+                        setText(in);
                         break;
                     case 1:
                         setLogarithmic(in);

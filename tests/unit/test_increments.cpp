@@ -77,8 +77,8 @@ TEST_P(Moves, KeysStepAndPageAndTheWheelPagesFromTheValueWhereItIs) {
     struct {
         int key;
         float want;
-    } const keys[] = {{GLUT_KEY_LEFT, c.left},       {GLUT_KEY_DOWN, c.left},
-                      {GLUT_KEY_RIGHT, c.right},     {GLUT_KEY_UP, c.right},
+    } const keys[] = {{GLUT_KEY_LEFT, c.left},          {GLUT_KEY_DOWN, c.left},
+                      {GLUT_KEY_RIGHT, c.right},        {GLUT_KEY_UP, c.right},
                       {GLUT_KEY_PAGE_DOWN, c.pageDown}, {GLUT_KEY_PAGE_UP, c.pageUp}};
     for (const auto& k : keys) {
         const std::vector<float> got = after(c.from, k.key);
@@ -98,14 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A timeline of 780 s: a second a key, ten a page, not 1.04 s a pixel.
         MoveCase{"Timeline", 0, 780, false, 0, 1, 10, 300, 299, 301, 290, 310},
         // At the ends, clamped; a page larger than what is left reaches the end.
-        MoveCase{"TimelineNearTheEnd", 0, 780, false, 0, 1, 10, 779.5f, 778.5f, 780, 769.5f,
-                 780},
+        MoveCase{"TimelineNearTheEnd", 0, 780, false, 0, 1, 10, 779.5f, 778.5f, 780, 769.5f, 780},
         MoveCase{"TimelineNearTheStart", 0, 780, false, 0, 1, 10, 4, 3, 5, 0, 14},
         MoveCase{"StepBeyondTheRange", -1, 1, false, 0, 5, 7, 0.25f, -1, 1, -1, 1},
         // An octave a key and a decade a page.
         MoveCase{"Frequency", 20, 20000, true, 0, 2, 10, 440, 220, 880, 44, 4400},
-        MoveCase{"FrequencyAtTheTop", 20, 20000, true, 0, 2, 10, 15000, 7500, 20000, 1500,
-                 20000},
+        MoveCase{"FrequencyAtTheTop", 20, 20000, true, 0, 2, 10, 15000, 7500, 20000, 1500, 20000},
         // 101 positions of 1: 2.5 rounds up to 3 positions, 10 is 10.
         MoveCase{"Stepped", 0, 100, false, 101, 2.5f, 10, 50, 47, 53, 40, 60},
         // Less than a position is one.

@@ -29,18 +29,34 @@ std::string printed(const char* format, float value) {
     return std::string(text, static_cast<std::size_t>(n));
 }
 
-// What drawing `text` in a window W x H takes: a shadow one right and one
-// below, then the text, each at a raster position in its colour.
-std::vector<Step> textSteps(const std::string& text, int width, int height, double white = 1.0,
+// Where text `extent` pixels long starts along a slider `length` long with
+// its knob at `knob`: centred in the larger part of the trough beside the
+// knob's box (knob - 20 to knob + 22) where it fits with 3 pixels each side,
+// else centred on the slider.
+int besideKnob(int length, int knob, int extent) {
+    const int before = knob - 20;
+    const int after = length - (knob + 23);
+    const int room = before > after ? before : after;
+    const int start = before > after ? 0 : knob + 23;
+    return extent <= room - 6 ? start + (room - extent) / 2 : (length - extent) / 2;
+}
+
+// What drawing `text` on slider s takes: a shadow one right and one below,
+// then the text, each at a raster position in its colour.
+std::vector<Step> textSteps(const std::string& text, int s, double white = 1.0,
                             double black = 0.0) {
     const int n = static_cast<int>(text.size());
-    const int x = (width - 8 * n) / 2;
-    const int y = (height - 14) / 2 + 3;
+    const wexo::Slider* slider = wexo::_wexoSliderOf(s);
+    const int width = fake::window(s).width;
+    const int height = fake::window(s).height;
+    const int x = slider->vertical ? (width - 8 * n) / 2 : besideKnob(width, slider->knob, 8 * n);
+    const int y = (slider->vertical ? besideKnob(height, slider->knob, 14) : (height - 14) / 2) + 3;
     std::vector<Step> out;
     for (const auto& [shade, dx, dy] : {std::tuple{black, 1, -1}, std::tuple{white, 0, 0}}) {
         out.push_back({"glColor3f", {shade, shade, shade}});
         out.push_back({"glRasterPos2i", {double(x + dx), double(y + dy), shade, shade, shade}});
-        for (char c : text) out.push_back({"glutBitmapCharacter", {13, double(c)}});
+        for (char c : text)
+            out.push_back({"glutBitmapCharacter", {13, double(static_cast<unsigned char>(c))}});
     }
     return out;
 }
@@ -102,13 +118,13 @@ struct FormatCase {
 
 class Valid : public Label, public ::testing::WithParamInterface<FormatCase> {};
 
-TEST_P(Valid, DrawsThePrintedValueCentredOverItsShadow) {
+TEST_P(Valid, DrawsThePrintedValueOverItsShadow) {
     const FormatCase& c = GetParam();
     const int s = horizontal(580, 20, c.value);
     ASSERT_EQ(wexoSetSliderFormat(s, c.format), 0);
     const std::string text = printed(c.format, c.value);
     ASSERT_LE(8 * text.size(), 574u) << "too long for the slider";
-    EXPECT_EQ(textOf(frame(s)), textSteps(text, 580, 20));
+    EXPECT_EQ(textOf(frame(s)), textSteps(text, s));
 }
 
 const std::string k63 = std::string(59, 'x') + "%.0f";
@@ -133,7 +149,7 @@ TEST_P(Invalid, IsRefusedAndChangesNothing) {
     EXPECT_FALSE(drawsText(frame(s)));
     ASSERT_EQ(wexoSetSliderFormat(s, "%.2f"), 0);
     EXPECT_EQ(wexoSetSliderFormat(s, format.c_str()), -1);
-    EXPECT_EQ(textOf(frame(s)), textSteps("0.50", 580, 20));
+    EXPECT_EQ(textOf(frame(s)), textSteps("0.50", s));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Invalid,
@@ -150,13 +166,13 @@ TEST_F(Label, KeepsItsOwnCopyOfTheFormat) {
     char format[8] = "%.1f";
     ASSERT_EQ(wexoSetSliderFormat(s, format), 0);
     std::strcpy(format, "%s%n");
-    EXPECT_EQ(textOf(frame(s)), textSteps("0.5", 580, 20));
+    EXPECT_EQ(textOf(frame(s)), textSteps("0.5", s));
     auto* heap = new char[8];
     std::strcpy(heap, "v %.3f");
     ASSERT_EQ(wexoSetSliderFormat(s, heap), 0);
     std::memset(heap, 'z', 7);
     delete[] heap;
-    EXPECT_EQ(textOf(frame(s)), textSteps("v 0.500", 580, 20));
+    EXPECT_EQ(textOf(frame(s)), textSteps("v 0.500", s));
 }
 
 TEST_F(Label, NoTextByDefaultAndNullTurnsItOff) {
@@ -178,7 +194,7 @@ TEST_F(Label, TheTextIsDrawnAfterTheGripsOverAnUnchangedSlider) {
     const auto plain = frame(s);
     ASSERT_EQ(wexoSetSliderFormat(s, "%.2f"), 0);
     const auto labelled = frame(s);
-    const auto text = textSteps("0.50", 580, 20);
+    const auto text = textSteps("0.50", s);
     ASSERT_EQ(labelled.size(), plain.size() + text.size());
     for (std::size_t i = 0; i + 1 < plain.size(); i++) {
         EXPECT_EQ(labelled[i].name, plain[i].name) << i;
@@ -213,7 +229,7 @@ TEST_P(Fit, DrawnOnlyWithThreePixelsEachSideAndTwentyHigh) {
     ASSERT_EQ(wexoSetSliderFormat(s, c.format), 0);
     const auto calls = frame(s);
     if (c.drawn) {
-        EXPECT_EQ(textOf(calls), textSteps(printed(c.format, c.value), c.width, c.height));
+        EXPECT_EQ(textOf(calls), textSteps(printed(c.format, c.value), s));
     } else {
         EXPECT_FALSE(drawsText(calls));
     }
@@ -246,14 +262,14 @@ TEST_F(Label, ADisabledSliderDrawsItsTextInGreys) {
     const int s = horizontal(580, 20);
     ASSERT_EQ(wexoSetSliderFormat(s, "%.2f"), 0);
     wexoSetSliderEnabled(s, 0);
-    EXPECT_EQ(textOf(frame(s)), textSteps("0.50", 580, 20, 0.75, 0.25));
+    EXPECT_EQ(textOf(frame(s)), textSteps("0.50", s, 0.75, 0.25));
     wexoSetSliderEnabled(s, 1);
-    EXPECT_EQ(textOf(frame(s)), textSteps("0.50", 580, 20));
+    EXPECT_EQ(textOf(frame(s)), textSteps("0.50", s));
     // Vertical too.
     const int v = vertical(30, 580);
     ASSERT_EQ(wexoSetSliderFormat(v, "%.0f"), 0);
     wexoSetSliderEnabled(v, 0);
-    EXPECT_EQ(textOf(frame(v)), textSteps(printed("%.0f", 0.5f), 30, 580, 0.75, 0.25));
+    EXPECT_EQ(textOf(frame(v)), textSteps(printed("%.0f", 0.5f), v, 0.75, 0.25));
 }
 
 TEST_F(Label, SettingTheValueRedrawsTheNewTextAtOnce) {
@@ -264,7 +280,7 @@ TEST_F(Label, SettingTheValueRedrawsTheNewTextAtOnce) {
         fake::clearRedisplays();
         ASSERT_EQ(wexoSetSliderValue(s, v), 0);
         EXPECT_GE(fake::window(s).redisplays, 1) << v;
-        EXPECT_EQ(textOf(frame(s)), textSteps(printed("gain %+.1f dB", v), 580, 20)) << v;
+        EXPECT_EQ(textOf(frame(s)), textSteps(printed("gain %+.1f dB", v), s)) << v;
     }
 }
 
@@ -297,7 +313,7 @@ TEST_P(Units, TheTextIsInTheRangesUnits) {
         wexoSetSliderKeys(s, 1);
         fake::deliverSpecial(s, c.key, 10, 10);
     }
-    EXPECT_EQ(textOf(frame(s)), textSteps(c.text, 580, 20));
+    EXPECT_EQ(textOf(frame(s)), textSteps(c.text, s));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -96,9 +96,8 @@ TEST_F(Shortcuts, ADisabledSliderForwardsEveryKey) {
     ASSERT_EQ(wexoForwardKeys(parent, pressed, pressedSpecial), 0);
     ASSERT_EQ(wexoForwardKeyUps(parent, released, releasedSpecial), 0);
     ASSERT_EQ(wexoSetSliderEnabled(id, 0), 0);
-    const std::vector<int> keys = {GLUT_KEY_LEFT,      GLUT_KEY_RIGHT, GLUT_KEY_UP,
-                                   GLUT_KEY_DOWN,      GLUT_KEY_HOME,  GLUT_KEY_END,
-                                   GLUT_KEY_PAGE_DOWN, GLUT_KEY_F3};
+    const std::vector<int> keys = {GLUT_KEY_LEFT, GLUT_KEY_RIGHT, GLUT_KEY_UP,        GLUT_KEY_DOWN,
+                                   GLUT_KEY_HOME, GLUT_KEY_END,   GLUT_KEY_PAGE_DOWN, GLUT_KEY_F3};
     for (int k : keys) {
         special(k);
         specialUp(k);
