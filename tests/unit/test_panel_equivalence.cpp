@@ -5,6 +5,7 @@
 #include <GL/glut.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -48,6 +49,21 @@ void specialForwarded(int key, int x, int y) {
     line << "special " << key << " at " << x - world.parentX << "," << y - world.parentY;
     forwarded.push_back(line.str());
 }
+void keyboardUpForwarded(unsigned char key, int x, int y) {
+    std::ostringstream line;
+    line << "keyboard up " << int(key) << " at " << x - world.parentX << "," << y - world.parentY;
+    forwarded.push_back(line.str());
+}
+void specialUpForwarded(int key, int x, int y) {
+    std::ostringstream line;
+    line << "special up " << key << " at " << x - world.parentX << "," << y - world.parentY;
+    forwarded.push_back(line.str());
+}
+const char* const kWaves[] = {"sine", "square", "saw", "noise"};
+int waveText(int, float value, char* buffer, int size, void*) {
+    return std::snprintf(buffer, static_cast<std::size_t>(size), "%s \u00b0",
+                         kWaves[static_cast<int>(value * 3.0f + 0.5f)]);
+}
 void destroyOnDone(int slider, float value, void*) {
     fake::note("done", {double(slider), value});
     wexoDestroySlider(slider);
@@ -90,14 +106,17 @@ Step motion(const std::function<int()>& p) {
 Step hover(const std::function<int()>& p) {
     return [=] { fake::deliverPassive(world.host, wx(p()), wy(p())); };
 }
-Step special(int key) {
-    return [=] { fake::deliverSpecial(world.host, key, wx(5), wy(5)); };
+Step special(int key, int modifiers = 0) {
+    return [=] { fake::deliverSpecial(world.host, key, wx(5), wy(5), modifiers); };
 }
 Step specialUp(int key) {
     return [=] { fake::deliverSpecialUp(world.host, key, wx(5), wy(5)); };
 }
 Step keyboard(unsigned char key) {
     return [=] { fake::deliverKeyboard(world.host, key, wx(5), wy(5)); };
+}
+Step keyboardUp(unsigned char key) {
+    return [=] { fake::deliverKeyboardUp(world.host, key, wx(5), wy(5)); };
 }
 Step wait(unsigned long ms) {
     return [=] { fake::advance(ms); };
@@ -254,6 +273,7 @@ protected:
             world.parentY = kY;
         }
         wexoForwardKeys(world.parent, keyboardForwarded, specialForwarded);
+        wexoForwardKeyUps(world.parent, keyboardUpForwarded, specialUpForwarded);
         glutSetWindow(world.parent);
         forwarded.clear();
         outside = false;
@@ -357,6 +377,32 @@ std::vector<Case> cases() {
                            vertical,
                            {call([](int s) { wexoPlaceSlider(s, kX, kY, -100, -200); }),
                             press(onKnob()), motion(onKnob(20)), release(onKnob(20))}});
+        out.push_back(Case{
+            v("IncrementsInUnits", "VerticalIncrementsInUnits"),
+            vertical,
+            {call([](int s) { wexoSetSliderRange(s, 0.0f, 780.0f); }),
+             call([](int s) { wexoSetSliderIncrements(s, 1.0f, 10.0f); }),
+             call([](int s) { wexoSetSliderKeys(s, 1); }),
+             call([](int s) { wexoSetSliderWheel(s, 1); }), special(GLUT_KEY_RIGHT),
+             specialUp(GLUT_KEY_RIGHT), special(GLUT_KEY_PAGE_DOWN), specialUp(GLUT_KEY_PAGE_DOWN),
+             wait(40), press(at(100), 3), release(at(100), 3), press(at(100), 6),
+             release(at(100), 6), press(onKnob(100)), release(onKnob(100))}});
+        out.push_back(Case{
+            v("ShortcutsAndReleases", "VerticalShortcutsAndReleases"),
+            vertical,
+            {call([](int s) { wexoSetSliderKeys(s, 1); }), special(GLUT_KEY_HOME, GLUT_ACTIVE_CTRL),
+             specialUp(GLUT_KEY_HOME), special(GLUT_KEY_RIGHT, GLUT_ACTIVE_SHIFT),
+             specialUp(GLUT_KEY_RIGHT), special(GLUT_KEY_LEFT), specialUp(GLUT_KEY_LEFT), wait(40),
+             keyboard('a'), keyboardUp('a'), call([](int s) { wexoSetSliderEnabled(s, 0); }),
+             special(GLUT_KEY_LEFT), specialUp(GLUT_KEY_LEFT)}});
+        out.push_back(Case{v("OwnWordsBesideTheKnob", "VerticalOwnWordsBesideTheKnob"),
+                           vertical,
+                           {call([](int s) { wexoSetSliderFormat(s, "%.2f\u00b5"); }),
+                            call([](int s) { wexoSetSliderValue(s, 0.0f); }),
+                            call([](int s) { wexoSetSliderSteps(s, 4); }),
+                            call([](int s) { wexoSetSliderText(s, waveText, nullptr); }),
+                            press(at(250)), release(at(250)), press(at(250)), release(at(250)),
+                            call([](int s) { wexoSetSliderText(s, nullptr, nullptr); })}});
         out.push_back(
             Case{v("DestroyedByItsDone", "VerticalDestroyedByItsDone"),
                  vertical,
