@@ -85,6 +85,8 @@ void _wexoHostMouse(int button, int state, int x, int y) {
 // slider held is leaving its window.
 void _wexoHostMotion(int x, int y) {
     Slider* held = interaction.grabSlider;
+    if (held != nullptr && interaction.repeatDirection != 0 && held->id == interaction.repeatSlider)
+        _wexoHeldPointerAt(held, localX(held, x), localY(held, y));
     if (held != nullptr && held->host->panel && interaction.pointerSlider == held &&
         !inside(held, x, y))
         _wexoSliderLeft(held);

@@ -173,6 +173,8 @@ void _wexoSliderMouse(Slider* slider, int button, int state, int x, int y) {
         _wexoPage(slider, side);
         _wexoRelight(slider);
         interaction.repeatSlider = id;
+        interaction.repeatX = x;
+        interaction.repeatY = y;
     }
     glutPostRedisplay();
     _wexoReport(slider, before);
@@ -191,6 +193,10 @@ void _wexoSliderTimer(int value) {
     if (slider == nullptr || !_wexoHasTravel(slider)) return;
     // At either end there is nothing left to page.
     if (!(slider->place > 0.0) || !(slider->place < 1.0)) return;
+    if (_wexoRepeatWaits(slider)) {
+        glutTimerFunc(kRepeatMs, _wexoSliderTimer, value);
+        return;
+    }
     const float before = slider->value;
     _wexoPage(slider, interaction.repeatDirection);
     _wexoRelight(slider);

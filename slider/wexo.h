@@ -193,6 +193,12 @@ int wexoSetSliderColour(int slider, float r, float g, float b);
  * a NaN, an infinity, a negative value, or one other than 0 below
  * (max - min) / 1 000 000 (on a logarithmic slider, below 1 + 1e-6). */
 int wexoSetSliderIncrements(int slider, float step, float page);
+/* Nonzero: a press held beside the knob pages towards the pointer and stops
+ * at the first page after which the knob's box (knob - 20 to knob + 22) holds
+ * the pointer; moving the pointer on with the button held pages on towards
+ * it. 0 (the default): a held press pages to the end of the travel. 0; -1 for
+ * an id that is no slider. */
+int wexoSetSliderPageToPointer(int slider, int enabled);
 /* 1 for a live slider, else 0: tells a -1 of wexoSliderValue for no slider
  * from a value of -1. */
 int wexoIsSlider(int id);

@@ -88,6 +88,7 @@ struct Slider {
     // the wheel. 0: a pixel, or a page of pixels, as a press beside the knob.
     float step;
     float page;
+    int pageToPointer;  // nonzero: a held press pages only up to the pointer
 
     // Callbacks.
     WexoCallback callback;
@@ -321,6 +322,9 @@ struct Interaction {
     int repeatDirection;  // -1 down, +1 up, 0 no auto-repeat
     unsigned repeatChain;
     int repeatSlider;  // the slider the chain pages
+    // The pointer while the button is held, bottom-up in that slider.
+    int repeatX;
+    int repeatY;
 
     // The edits by the user; at the end of each the done callback hears of a
     // changed value. The pointer's runs from a press to the next button event.
@@ -347,6 +351,11 @@ void _wexoRestartDrag(Slider* slider);
 // After the program moved the value: a drag goes on from there, and an edit
 // in progress counts from there, the program's change being none of the user's.
 void _wexoMovedByProgram(Slider* slider);
+// Paging up to the pointer: where the pointer is while the button is held,
+// in the slider's own pixels, top-down; and whether a firing of the chain
+// waits for it rather than paging.
+void _wexoHeldPointerAt(const Slider* slider, int x, int y);
+bool _wexoRepeatWaits(const Slider* slider);
 // Ends a drag and an auto-repeat on the slider, whatever a firing has pending.
 void _wexoLetGo(const Slider* slider);
 // Ends a drag, a repeat and the edits on the slider; for disabling and destroying.

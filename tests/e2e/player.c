@@ -7,6 +7,7 @@
  *   e  print whether the user is editing the timeline
  *   f  stop forwarding the sliders' keys, or start again
  *   u  start forwarding the releases of those keys, or stop
+ *   g  make a held press on the timeline page only up to the pointer, or not
  *   q  quit
  * The timeline has keys and the wheel on; the volume neither; the pan the
  * wheel only. The timeline's forwarding is set up before the other two exist.
@@ -25,6 +26,7 @@
  *   editing N                   wexoSliderEditing of the timeline
  *   forwarding on|off RESULT    wexoForwardKeys' result
  *   releases on|off RESULT      wexoForwardKeyUps' result
+ *   to pointer on|off RESULT    wexoSetSliderPageToPointer's result
  */
 #include <ctype.h>
 #include <stdio.h>
@@ -42,6 +44,7 @@ static int timeline;
 static int playing;
 static int forwarding;
 static int forwardingUps;
+static int toPointer;
 
 static void display(void) {
     glClear(GL_COLOR_BUFFER_BIT);
@@ -111,6 +114,10 @@ static void keyboard(unsigned char key, int x, int y) {
         forward(!forwarding);
     } else if (key == 'u') {
         forwardUps(!forwardingUps);
+    } else if (key == 'g') {
+        toPointer = !toPointer;
+        printf("to pointer %s %d\n", toPointer ? "on" : "off",
+               wexoSetSliderPageToPointer(timeline, toPointer));
     } else if (key == 'q') {
         printf("quit\n");
         exit(0);

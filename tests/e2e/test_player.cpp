@@ -462,6 +462,44 @@ TEST_F(PlayerTest, ShortcutsAndTheirReleasesReachTheWindowOverASlider) {
     EXPECT_TRUE(expect_lines({"key z" + xy}));
 }
 
+// ---- paging up to the pointer ---------------------------------------------------
+
+// With paging up to the pointer, a press held beside the knob pages until the
+// knob's box holds the pointer and stays there however long the button is
+// held; moved on with the button down, the pointer takes the paging on with
+// it; released, one done notice.
+TEST_F(PlayerTest, AHeldPressStopsAtThePointer) {
+    ASSERT_TRUE(type_over_window('g', XK_g, {"to pointer on 0"}));
+    // 15 pixels a page from the start's knob; the first knob whose box, 20
+    // before it to 22 after, holds the pointer.
+    auto stop = [](int from, int pointer) {
+        int knob = from;
+        while (knob - kKnobBoxBefore > pointer || knob + kKnobBoxAfter < pointer)
+            knob = pagedKnob(knob, +1, kTimeline.width);
+        return knob;
+    };
+    const int first = stop(knobOf(kTimelineStart), 300);
+    ASSERT_LT(first, highKnob(kTimeline.width));
+    point(on_timeline(300));
+    x_->press(1);
+    ASSERT_TRUE(app_->wait_for_line(timelineLine(valueOfKnob(first)), kSettleTimeout))
+        << app_->report();
+    // Well past the first repeat and many more: nothing more comes.
+    EXPECT_TRUE(expect_lines({}));
+    std::this_thread::sleep_for(kPastFirstRepeat);
+    EXPECT_TRUE(expect_lines({}));
+    EXPECT_TRUE(wait_for_knob(first, anyKnob()));
+
+    const int second = stop(first, 360);
+    point(on_timeline(360));
+    ASSERT_TRUE(app_->wait_for_line(timelineLine(valueOfKnob(second)), kSettleTimeout))
+        << app_->report();
+    EXPECT_TRUE(expect_lines({}));
+    x_->release(1);
+    EXPECT_TRUE(expect_lines({doneLine(valueOfKnob(second))}));
+    EXPECT_TRUE(wait_for_knob(second, anyKnob()));
+}
+
 // ---- a program that moves the slider itself -----------------------------------
 
 class PlayingTest : public PlayerTest {

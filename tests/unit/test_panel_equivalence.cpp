@@ -403,6 +403,11 @@ std::vector<Case> cases() {
                             call([](int s) { wexoSetSliderText(s, waveText, nullptr); }),
                             press(at(250)), release(at(250)), press(at(250)), release(at(250)),
                             call([](int s) { wexoSetSliderText(s, nullptr, nullptr); })}});
+        out.push_back(Case{
+            v("PagesToThePointer", "VerticalPagesToThePointer"),
+            vertical,
+            {call([](int s) { wexoSetSliderPageToPointer(s, 1); }), press(at(240)), wait(1500),
+             motion(at(290)), wait(500), motion(at(20)), wait(500), release(at(20)), wait(100)}});
         out.push_back(
             Case{v("DestroyedByItsDone", "VerticalDestroyedByItsDone"),
                  vertical,
