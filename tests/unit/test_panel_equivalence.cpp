@@ -5,6 +5,7 @@
 #include <GL/glut.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -62,7 +63,7 @@ void specialUpForwarded(int key, int x, int y) {
 const char* const kWaves[] = {"sine", "square", "saw", "noise"};
 int waveText(int, float value, char* buffer, int size, void*) {
     return std::snprintf(buffer, static_cast<std::size_t>(size), "%s \u00b0",
-                         kWaves[static_cast<int>(value * 3.0f + 0.5f)]);
+                         kWaves[static_cast<int>(std::lround(value * 3.0f))]);
 }
 void destroyOnDone(int slider, float value, void*) {
     fake::note("done", {double(slider), value});
