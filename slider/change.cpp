@@ -145,6 +145,7 @@ bool _wexoEndEditsOf(Slider* slider) {
 }
 
 bool _wexoIsEditing(const Slider* slider) {
+    if (interaction.entry.slider == slider) return true;
     for (const Edit* edit : edits) {
         if (edit->slider == slider) return true;
     }

@@ -175,11 +175,10 @@ void glyphRun(const unsigned char* glyphs, int count) {
 void drawText(const Slider* slider) {
     unsigned char glyphs[kPrintedSize];
     const int count = _wexoSliderGlyphs(slider, glyphs);
-    if (count <= 0) return;
+    if (count <= 0 || !_wexoTextFits(slider, count)) return;
     const int width = slider->rect.width;
     const int height = slider->rect.height;
     const int extent = kGlyphWidth * count;
-    if (extent > width - kTextMargin || height < kTextMinHeight) return;
     const int x = slider->vertical ? (width - extent) / 2 : startAlong(slider, extent);
     const int y = (slider->vertical ? startAlong(slider, kGlyphCellHeight)
                                     : (height - kGlyphCellHeight) / 2) +
@@ -192,7 +191,55 @@ void drawText(const Slider* slider) {
     glyphRun(glyphs, count);
 }
 
+// Glyphs from..to of the entry in one colour, each byte one glyph.
+void entryRun(int x, int y, int from, int to, double shade) {
+    if (from >= to) return;
+    colour(shade, shade, shade);
+    glRasterPos2i(x + kGlyphWidth * from, y);
+    for (int i = from; i < to; i++) {
+        const auto c = static_cast<unsigned char>(interaction.entry.text[i]);
+        glutBitmapCharacter(GLUT_BITMAP_8_BY_13, c >= ' ' && c <= '~' ? c : '?');
+    }
+}
+
+// A glyph cell's columns and rows, bottom-up, from `at` glyphs in.
+void cellBox(int x, int y, int from, int to) {
+    glRectf(static_cast<float>(x + kGlyphWidth * from), static_cast<float>(y - kGlyphDescent),
+            static_cast<float>(x + kGlyphWidth * to),
+            static_cast<float>(y - kGlyphDescent + kGlyphCellHeight));
+}
+
 }  // namespace
+
+bool _wexoTextFits(const Slider* slider, int count) {
+    return kGlyphWidth * static_cast<long long>(count) <= slider->rect.width - kTextMargin &&
+           slider->rect.height >= kTextMinHeight;
+}
+
+// The entry's text centred on the trough over its shadow, the selection black
+// on white, the cursor a white bar of one pixel after the glyph it follows.
+void _wexoDrawEntry(const Slider* slider) {
+    const Entry& entry = interaction.entry;
+    const int x = (slider->rect.width - kGlyphWidth * entry.length) / 2;
+    const int y = (slider->rect.height - kGlyphCellHeight) / 2 + kGlyphDescent;
+    const int from = entry.selectFrom;
+    const int to = entry.selectTo;
+    entryRun(x + 1, y - 1, 0, from, 0.0);
+    entryRun(x + 1, y - 1, to, entry.length, 0.0);
+    entryRun(x, y, 0, from, 1.0);
+    entryRun(x, y, to, entry.length, 1.0);
+    if (from < to) {
+        colour(1.0, 1.0, 1.0);
+        cellBox(x, y, from, to);
+        entryRun(x, y, from, to, 0.0);
+    } else {
+        colour(1.0, 1.0, 1.0);
+        glRectf(static_cast<float>(x + kGlyphWidth * entry.cursor),
+                static_cast<float>(y - kGlyphDescent),
+                static_cast<float>(x + kGlyphWidth * entry.cursor + 1),
+                static_cast<float>(y - kGlyphDescent + kGlyphCellHeight));
+    }
+}
 
 // Halfway between the colour's luma and mid-grey: muted, yet still shaded.
 float _wexoGrey(float r, float g, float b) {
@@ -211,6 +258,17 @@ void _wexoDrawSlider(const Slider* slider) {
 
     greyed = slider->disabled != 0;
     clear();
+    // An entry takes the knob's place.
+    if (interaction.entry.slider == slider) {
+        if (slider->vertical) {
+            drawBox(0, 0, 0, 0, thickness, slider->length, slider->colour);
+        } else {
+            drawBox(0, 0, 0, 0, slider->length, thickness, slider->colour);
+        }
+        _wexoDrawEntry(slider);
+        greyed = false;
+        return;
+    }
     if (slider->vertical) {
         drawBox(0, 0, 0, 0, thickness, slider->length, slider->colour);
         drawBox(1, slider->highlighted, kKnobInset, knob - kKnobBefore, thickness - 2 * kKnobInset,

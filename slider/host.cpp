@@ -48,6 +48,13 @@ bool moveOff(const Host* host, Slider** under) {
     return true;
 }
 
+// An open entry takes every key of its host; else the slider under the pointer.
+Slider* keyTarget(const Host* host, int x, int y) {
+    Slider* typed = interaction.entry.slider;
+    if (typed != nullptr && typed->host == host) return typed;
+    return _wexoSliderAt(host, x, y);
+}
+
 // Where a pointer event goes: the grab's slider while a button is held, else
 // the slider under the pointer; a press starts the grab, the last release
 // ends it.
@@ -123,7 +130,7 @@ void _wexoHostEntry(int state) {
 void _wexoHostSpecial(int key, int x, int y) {
     const Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
-    Slider* slider = _wexoSliderAt(host, x, y);
+    Slider* slider = keyTarget(host, x, y);
     if (slider == nullptr) {
         _wexoForwardSpecial(host, key, x, y);
         return;
@@ -142,11 +149,15 @@ void _wexoHostSpecialUp(int key, int x, int y) {
     _wexoSliderSpecialUp(slider, key, localX(slider, x), localY(slider, y));
 }
 
-// No slider uses a key of these.
 void _wexoHostKeyboard(unsigned char key, int x, int y) {
     const Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
-    _wexoForwardKeyboard(host, key, x, y);
+    Slider* slider = keyTarget(host, x, y);
+    if (slider == nullptr) {
+        _wexoForwardKeyboard(host, key, x, y);
+        return;
+    }
+    _wexoSliderKeyboard(slider, key, localX(slider, x), localY(slider, y));
 }
 
 }  // namespace wexo

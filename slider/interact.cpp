@@ -135,6 +135,17 @@ int _wexoKnobSide(const Slider* slider, int x, int y) {
 void _wexoSliderMouse(Slider* slider, int button, int state, int x, int y) {
     _wexoFlipY(slider, &y);
     pointerAt(slider, x, y);
+    // Any press closes an entry unchanged; on the entry's own slider it does
+    // nothing more.
+    if (state == GLUT_DOWN && interaction.entry.slider != nullptr) {
+        const bool own = interaction.entry.slider == slider;
+        _wexoCloseEntry();
+        if (own) {
+            // The knob is back, lit if the pointer is on it.
+            lightFor(slider, x, y);
+            return;
+        }
+    }
     if (slider->wheel && (isWheel(button) || isSideways(button))) {
         // No button event, yet the pointer is over the slider.
         if (interaction.dragSlider != slider && lightFor(slider, x, y)) glutPostRedisplay();
@@ -163,12 +174,17 @@ void _wexoSliderMouse(Slider* slider, int button, int state, int x, int y) {
     }
     if (lightFor(slider, x, y) && (state != GLUT_DOWN || !usable(slider))) glutPostRedisplay();
     if (state != GLUT_DOWN || !usable(slider)) return;
+    const int side = _wexoKnobSide(slider, x, y);
+    // GLUT knows the modifiers only inside an input handler.
+    const int modifiers = side == 0 ? glutGetModifiers() : 0;
+    // Ctrl and a press on the knob open an entry, and report nothing.
+    if (side == 0 && slider->typing && (modifiers & GLUT_ACTIVE_CTRL) != 0 &&
+        _wexoOpenEntry(slider))
+        return;
     _wexoBeginEdit(&interaction.pointerEdit, slider);
     const float before = slider->value;
-    const int side = _wexoKnobSide(slider, x, y);
     if (side == 0) {
-        // GLUT knows the modifiers only inside an input handler.
-        startDrag(slider, alongAxis(slider, x, y), (glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0);
+        startDrag(slider, alongAxis(slider, x, y), (modifiers & GLUT_ACTIVE_SHIFT) != 0);
     } else {
         _wexoPage(slider, side);
         _wexoRelight(slider);
@@ -237,6 +253,7 @@ void _wexoSliderLeft(Slider* slider) {
         slider->highlighted = 0;
         glutPostRedisplay();
     }
+    if (interaction.entry.slider == slider) _wexoCloseEntry();
     if (interaction.keyEdit.slider == slider) _wexoEndEdit(&interaction.keyEdit);
 }
 
@@ -269,6 +286,7 @@ void _wexoLetGo(const Slider* slider) {
 }
 
 void _wexoEndInteraction(Slider* slider) {
+    if (interaction.entry.slider == slider) _wexoCloseEntry();
     _wexoLetGo(slider);
     _wexoEndEditsOf(slider);
 }

@@ -96,6 +96,11 @@ void keyReleased(int chain) {
 // GLUT gives keys to the window under the pointer, so this is the slider
 // under it.
 void _wexoSliderSpecial(Slider* slider, int key, int x, int y) {
+    if (interaction.entry.slider == slider) {
+        take(interaction.takenSpecials, key);
+        _wexoEntrySpecial(slider, key);
+        return;
+    }
     const Move move = usedMove(slider, key);
     if (move == nullptr) {
         _wexoForwardSpecial(slider->host, key, hostX(slider, x), hostY(slider, y));
@@ -123,6 +128,22 @@ void _wexoSliderSpecialUp(Slider* slider, int key, int x, int y) {
     glutTimerFunc(kKeyReleaseMs, keyReleased, static_cast<int>(interaction.keyChain));
 }
 
+// Enter opens an entry on a slider that takes typing; every character then
+// is the entry's.
+void _wexoSliderKeyboard(Slider* slider, unsigned char key, int x, int y) {
+    if (interaction.entry.slider == slider) {
+        take(interaction.takenCharacters, key);
+        _wexoEntryCharacter(slider, key);
+        return;
+    }
+    const bool enter = key == '\r' || key == '\n';
+    if (enter && slider->typing && !modified() && _wexoOpenEntry(slider)) {
+        take(interaction.takenCharacters, key);
+        return;
+    }
+    _wexoForwardKeyboard(slider->host, key, hostX(slider, x), hostY(slider, y));
+}
+
 void _wexoHostKeyUp(const Host* host, int key, int x, int y) {
     if (!releaseTaken(interaction.takenSpecials, key)) _wexoForwardSpecialUp(host, key, x, y);
 }
@@ -136,16 +157,19 @@ void _wexoHostKeyboardUp(unsigned char key, int x, int y) {
 void _wexoInstallKeyHandlers(const Host* host) {
     const Forward* forward = _wexoForwardOf(host->parent);
     bool keys = false;
+    bool typing = false;
     for (const Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
-        if (slider->host == host && slider->keys) keys = true;
+        if (slider->host != host) continue;
+        keys = keys || slider->keys != 0;
+        typing = typing || slider->typing != 0;
     }
-    const bool characters = forward != nullptr && forward->keyboard != nullptr;
+    const bool characters = typing || (forward != nullptr && forward->keyboard != nullptr);
     const bool characterUps = forward != nullptr && forward->keyboardUp != nullptr;
     const bool specials = forward != nullptr && forward->special != nullptr;
     const bool specialUps = forward != nullptr && forward->specialUp != nullptr;
     glutKeyboardFunc(characters ? _wexoHostKeyboard : nullptr);
     glutKeyboardUpFunc(characterUps ? _wexoHostKeyboardUp : nullptr);
-    glutSpecialFunc(keys || specials ? _wexoHostSpecial : nullptr);
+    glutSpecialFunc(keys || typing || specials ? _wexoHostSpecial : nullptr);
     glutSpecialUpFunc(keys || specialUps ? _wexoHostSpecialUp : nullptr);
 }
 

@@ -100,6 +100,7 @@ void _wexoUnlinkSlider(Slider* slider) {
     if (interaction.pointerSlider == slider) interaction.pointerSlider = nullptr;
     // The buttons stay held, for nobody.
     if (interaction.grabSlider == slider) interaction.grabSlider = nullptr;
+    if (interaction.entry.slider == slider) interaction.entry.slider = nullptr;
     // Gone without a word: nobody is left to tell.
     for (Edit* edit : {&interaction.pointerEdit, &interaction.keyEdit, &interaction.notchEdit}) {
         if (edit->slider == slider) edit->slider = nullptr;

@@ -130,6 +130,23 @@ int wexoForwardKeys(int parent, void (*keyboard)(unsigned char key, int x, int y
  * parent that is no window. */
 int wexoForwardKeyUps(int parent, void (*keyboardUp)(unsigned char key, int x, int y),
                       void (*specialUp)(int key, int x, int y));
+/* Nonzero lets the user type a value, whether or not the keyboard is on:
+ * Enter (or keypad Enter) over the slider, or a press on the knob with Ctrl
+ * held (which reports nothing), opens an entry over it holding the value as
+ * the format's conversion alone prints it ("204" for "R %.0f"; %g with no
+ * format), all selected, drawn centred on the trough without the knob. Every
+ * key then goes to the entry: digits, + - e E and the locale's decimal point
+ * are inserted, Backspace and Delete remove, Left, Right, Home and End move
+ * the cursor; a character that would not fit, or make it longer than 63, is
+ * left out; every other key is swallowed with its release. Enter commits a
+ * text that is wholly one finite number as strtod reads it (an overflow is
+ * refused, an underflow is 0): clamped to the range, onto the nearest
+ * position with steps, reported as a key press is and told as done when it
+ * changed; other text keeps the entry open. Escape, the pointer leaving the
+ * slider, disabling it or any press closes it unchanged; a press on the
+ * slider does nothing else. A slider too small to show the text opens none.
+ * 0 (the default) turns it off. 0; -1 for an id that is no slider. */
+int wexoSetSliderTyping(int slider, int enabled);
 /* 1 while the user is editing the slider (a button held on it, whether it
  * drags, pages or repeats; a key held over it), else 0; -1 for an id that is
  * no slider. A program that moves the slider itself does so only at 0. */

@@ -89,6 +89,7 @@ struct Slider {
     float step;
     float page;
     int pageToPointer;  // nonzero: a held press pages only up to the pointer
+    int typing;         // nonzero: Enter or Ctrl and a press on the knob open an entry
 
     // Callbacks.
     WexoCallback callback;
@@ -290,6 +291,17 @@ struct Edit {
     float start;     // the value it started from
 };
 
+// The entry a value is typed into: its text, the cursor after `cursor`
+// bytes, and the selection from selectFrom to selectTo, empty where equal.
+struct Entry {
+    Slider* slider;  // none while no entry is open
+    char text[kTextSize];
+    int length;
+    int cursor;
+    int selectFrom;
+    int selectTo;
+};
+
 struct Interaction {
     // The drag.
     Slider* dragSlider;  // the slider whose knob is held, if any
@@ -341,6 +353,8 @@ struct Interaction {
     bool takenSpecials[256];
     // A wheel notch's lasts while it is handled.
     Edit notchEdit;
+    // One keyboard, so one entry for all sliders.
+    Entry entry;
 };
 extern Interaction interaction;
 
@@ -351,6 +365,16 @@ void _wexoRestartDrag(Slider* slider);
 // After the program moved the value: a drag goes on from there, and an edit
 // in progress counts from there, the program's change being none of the user's.
 void _wexoMovedByProgram(Slider* slider);
+// Typing a value. Opening fails where the slider cannot move or the text
+// would not fit; the keys of an open entry are all its own.
+bool _wexoOpenEntry(Slider* slider);
+void _wexoCloseEntry();  // leaves the value as it was
+void _wexoEntryCharacter(Slider* slider, unsigned char key);
+void _wexoEntrySpecial(Slider* slider, int key);
+void _wexoDrawEntry(const Slider* slider);
+// Whether `count` glyphs fit on the slider, centred: 8 pixels each within its
+// width less 6, on a slider 20 pixels high or more.
+bool _wexoTextFits(const Slider* slider, int count);
 // Paging up to the pointer: where the pointer is while the button is held,
 // in the slider's own pixels, top-down; and whether a firing of the chain
 // waits for it rather than paging.
@@ -381,6 +405,7 @@ void _wexoSliderMotion(Slider* slider, int x, int y);
 // True if the knob's light changed.
 bool _wexoSliderPassive(Slider* slider, int x, int y);
 void _wexoSliderSpecial(Slider* slider, int key, int x, int y);
+void _wexoSliderKeyboard(Slider* slider, unsigned char key, int x, int y);
 void _wexoSliderSpecialUp(Slider* slider, int key, int x, int y);
 // A special key's release beside every slider of a panel, in the host's
 // pixels: forwarded unless a slider took its press.

@@ -18,6 +18,7 @@
 #include <GL/freeglut_ext.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -246,6 +247,7 @@ struct Model {
     bool programValue = true;
     float colour[3] = {0.475f, 0.3f, 0.3f};
     std::string format;  // empty: no text
+    bool typing = false;
     // The program's text: 0 none, else how the harness's callback behaves
     // (see textCallback), what it returns in mode 2, and what it last drew.
     int textMode = 0;
@@ -318,8 +320,18 @@ struct World {
     std::set<unsigned long> releases;       // key releases that would end the key edit
     std::set<unsigned long> releaseTimers;  // every key release armed, by order
     std::map<int, Forwarding> forwards;     // by parent
-    // Special keys whose presses a slider took: their releases are its own.
+    // Special keys and characters whose presses a slider took: their
+    // releases are its own.
     std::set<int> taken;
+    std::set<int> takenCharacters;
+    // The entry a value is typed into, on slider `entry` (0: none): its text,
+    // its cursor, and its selection from..to.
+    int entry = 0;
+    std::string entryText;
+    int entryCursor = 0;
+    int entryFrom = 0;
+    int entryTo = 0;
+    float committed = 0.0f;  // the value the last commit asked for
     // Where the pointer was last seen over a slider, along its axis: a knob
     // moved under it lights, one moved away goes dark.
     int pointerWindow = 0;
@@ -496,7 +508,9 @@ void resolve(Model& m) {
     m.windowHeight = resolveSize(m.height, m.y, m.parentHeight);
 }
 
-int editingOf(int id) { return world.pointer.slider == id || world.key.slider == id ? 1 : 0; }
+int editingOf(int id) {
+    return world.pointer.slider == id || world.key.slider == id || world.entry == id ? 1 : 0;
+}
 
 // ---- the clients ------------------------------------------------------------
 
@@ -705,14 +719,15 @@ void checkSlider(int id, const Model& m) {
         auto forwarding = world.forwards.find(m.parent);
         const Forwarding f =
             forwarding == world.forwards.end() ? Forwarding{} : forwarding->second;
-        CHECK((w.special != nullptr) == (m.keys || f.special != 0),
+        CHECK((w.special != nullptr) == (m.keys || m.typing || f.special != 0),
               "slider %d keys %d forwarding %d: %s", id, m.keys, f.special,
               w.special ? "a special key handler" : "none");
         CHECK((w.specialUp != nullptr) == (m.keys || f.specialUp != 0),
               "slider %d keys %d forwarding releases %d: %s", id, m.keys, f.specialUp,
               w.specialUp ? "a key release handler" : "no key release handler");
-        CHECK((w.keyboard != nullptr) == (f.keyboard != 0), "slider %d forwarding %d: %s", id,
-              f.keyboard, w.keyboard ? "an ASCII key handler" : "no ASCII key handler");
+        CHECK((w.keyboard != nullptr) == (m.typing || f.keyboard != 0),
+              "slider %d forwarding %d: %s", id, f.keyboard,
+              w.keyboard ? "an ASCII key handler" : "no ASCII key handler");
         CHECK((w.keyboardUp != nullptr) == (f.keyboardUp != 0), "slider %d forwarding %d: %s",
               id, f.keyboardUp,
               w.keyboardUp ? "an ASCII release handler" : "no ASCII release handler");
@@ -810,6 +825,18 @@ void checkEveryStep() {
     CHECK(wexo::interaction.dragSlider == (world.dragging ? record(world.dragging) : nullptr),
           "drag on %p, want slider %d", static_cast<void*>(wexo::interaction.dragSlider),
           world.dragging);
+    const wexo::Entry& e = wexo::interaction.entry;
+    CHECK(e.slider == (world.entry != 0 ? record(world.entry) : nullptr),
+          "an entry on %p, want one on %d", static_cast<void*>(e.slider), world.entry);
+    if (world.entry != 0) {
+        CHECK(std::string(e.text, static_cast<std::size_t>(e.length)) == world.entryText &&
+                  e.cursor == world.entryCursor && e.selectFrom == world.entryFrom &&
+                  e.selectTo == world.entryTo,
+              "entry \"%.*s\" cursor %d selection %d-%d, want \"%s\" %d %d-%d", e.length, e.text,
+              e.cursor, e.selectFrom, e.selectTo, world.entryText.c_str(), world.entryCursor,
+              world.entryFrom, world.entryTo);
+        CHECK(e.length <= 63, "an entry of %d bytes", e.length);
+    }
     CHECK((wexo::interaction.repeatDirection != 0) == (world.repeating != 0),
           "repeat direction %d, want a repeat on %d", wexo::interaction.repeatDirection,
           world.repeating);
@@ -1334,6 +1361,7 @@ void setEnabled(Bytes& in) {
     Model& m = world.sliders.at(id);
     m.disabled = !enabled;
     if (!enabled) m.lit = false;
+    if (!enabled && world.entry == id) world.entry = 0;
     checkTouched({id}, "wexoSetSliderEnabled");
 }
 
@@ -1880,6 +1908,7 @@ void forget(int window) {
         if (world.pointer.slider == window) world.pointer = Edit{};
         if (world.key.slider == window) endKeyEdit();
         if (world.pointerWindow == window) world.pointerWindow = 0;
+        if (world.entry == window) world.entry = 0;
         world.sliders.erase(window);
     }
     world.parents.erase(std::remove(world.parents.begin(), world.parents.end(), window),
@@ -1995,6 +2024,135 @@ void checkLanded(const Slider* s, double place, const char* what) {
     CHECK(s->place == place && s->value == valueAt(m, place),
           "%s left slider %d at %.17g (%.9g), want %.17g", what, s->id, s->place,
           static_cast<double>(s->value), place);
+}
+
+// ---- typing ----------------------------------------------------------------------
+
+// The entry's first text: the format's conversion alone, or %g.
+std::string entryStart(const Model& m, float value) {
+    std::string conversion = "%g";
+    for (std::size_t i = 0; i < m.format.size(); i++) {
+        if (m.format[i] != '%') continue;
+        if (i + 1 < m.format.size() && m.format[i + 1] == '%') {
+            i++;
+            continue;
+        }
+        const std::size_t end = m.format.find_first_of("fFeEgG", i);
+        conversion = m.format.substr(i, end - i + 1);
+        break;
+    }
+    char text[512];
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wformat-nonliteral"
+    const int n = std::snprintf(text, sizeof text, conversion.c_str(), static_cast<double>(value));
+#pragma clang diagnostic pop
+    return std::string(text, static_cast<std::size_t>(std::clamp(n, 0, 63)));
+}
+
+bool entryFits(const Slider* s, std::size_t n) {
+    return 8LL * static_cast<long long>(n) <= s->rect.width - 6LL && s->rect.height >= 20;
+}
+
+// Whether an entry opens on the slider now, and if so opens it in the model.
+bool opensEntry(int window) {
+    const Slider* s = record(window);
+    const Model& m = world.sliders.at(window);
+    if (!m.typing || !usable(s, m) || world.pointer.slider == window) return false;
+    const std::string text = entryStart(m, s->value);
+    if (text.empty() || !entryFits(s, text.size())) return false;
+    world.entry = window;
+    world.entryText = text;
+    world.entryCursor = static_cast<int>(text.size());
+    world.entryFrom = 0;
+    world.entryTo = static_cast<int>(text.size());
+    return true;
+}
+
+void entryRemove(int from, int to) {
+    world.entryText.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    world.entryCursor = from;
+    world.entryFrom = world.entryTo = 0;
+}
+
+void entryErase(int direction) {
+    if (world.entryFrom < world.entryTo) {
+        entryRemove(world.entryFrom, world.entryTo);
+    } else if (direction < 0 && world.entryCursor > 0) {
+        entryRemove(world.entryCursor - 1, world.entryCursor);
+    } else if (direction > 0 && world.entryCursor < static_cast<int>(world.entryText.size())) {
+        entryRemove(world.entryCursor, world.entryCursor + 1);
+    }
+}
+
+void entryMove(int to) {
+    world.entryCursor = std::clamp(to, 0, static_cast<int>(world.entryText.size()));
+    world.entryFrom = world.entryTo = 0;
+}
+
+// Enter in an entry: a text that is one finite number commits it.
+void entryCommit(int window) {
+    const std::string& t = world.entryText;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(t.c_str(), &end);
+    const bool whole = !t.empty() && end == t.c_str() + t.size();
+    if (!whole || (errno == ERANGE && std::fabs(v) >= 1.0) || !std::isfinite(v)) return;
+    if (errno == ERANGE) v = 0.0;
+    Slider* s = record(window);
+    Model& m = world.sliders.at(window);
+    const float held = s->value;
+    const float value =
+        static_cast<float>(std::clamp(v, static_cast<double>(m.min), static_cast<double>(m.max)));
+    const double place = landing(m.steps, placeOf(m, clampValue(m, value)));
+    const float landed = m.steps == 0 ? clampValue(m, value) : valueAt(m, place);
+    trace("  commit %.17g: %.9g", v, static_cast<double>(landed));
+    world.committed = clampValue(m, value);
+    wantChange(window, held, landed);
+    if (landed != held) want(window, true, landed, world.pointer.slider == window ? 1 : 0);
+    world.entry = 0;
+}
+
+void entryCharacter(int window, unsigned char k) {
+    if (k == '\r' || k == '\n') {
+        entryCommit(window);
+    } else if (k == 27) {
+        world.entry = 0;
+    } else if (k == 8) {
+        entryErase(-1);
+    } else if (k == 127) {
+        entryErase(+1);
+    } else if ((k >= '0' && k <= '9') || k == '+' || k == '-' || k == 'e' || k == 'E' || k == '.') {
+        const int kept =
+            static_cast<int>(world.entryText.size()) - (world.entryTo - world.entryFrom);
+        if (kept + 1 <= 63 && entryFits(record(window), static_cast<std::size_t>(kept) + 1)) {
+            if (world.entryFrom < world.entryTo) entryRemove(world.entryFrom, world.entryTo);
+            world.entryText.insert(static_cast<std::size_t>(world.entryCursor), 1,
+                                   static_cast<char>(k));
+            world.entryCursor++;
+        }
+    }
+}
+
+void entrySpecial(int k) {
+    if (k == GLUT_KEY_LEFT) entryMove(world.entryCursor - 1);
+    if (k == GLUT_KEY_RIGHT) entryMove(world.entryCursor + 1);
+    if (k == GLUT_KEY_HOME) entryMove(0);
+    if (k == GLUT_KEY_END) entryMove(static_cast<int>(world.entryText.size()));
+    if (k == GLUT_KEY_DELETE) entryErase(+1);
+}
+
+void setTyping(Bytes& in) {
+    const int id = pickId(in);
+    const bool enabled = in.u8() & 1;
+    trace("wexoSetSliderTyping(%d, %d)", id, enabled);
+    const int before = fake::state().current;
+    const int result = wexoSetSliderTyping(id, enabled);
+    checkNoReports("wexoSetSliderTyping");
+    checkKept(before, "wexoSetSliderTyping");
+    CHECK(result == (isSlider(id) ? 0 : -1), "wexoSetSliderTyping(%d) gave %d", id, result);
+    if (!isSlider(id)) return;
+    world.sliders.at(id).typing = enabled;
+    if (!enabled && world.entry == id) world.entry = 0;
 }
 
 // The increment a key or a notch moves by, 0 for pixels.
@@ -2122,6 +2280,19 @@ void press(int window, int button, int state, int modifiers, int x, int y) {
     Model& m = world.sliders.at(window);
     world.pointerWindow = window;
     world.pointerAlong = along(s, x, y);
+    // Any press closes an entry unchanged; on its own slider, nothing more.
+    if (state == GLUT_DOWN && world.entry != 0) {
+        const bool own = world.entry == window;
+        world.entry = 0;
+        if (own) {
+            const auto before = valuesNow();
+            fake::deliverMouseWith(window, modifiers, button, state, x, y);
+            checkNoReports("a press that closes its slider's entry");
+            checkValuesKept(before, "a press that closes its slider's entry");
+            CHECK(fake::pendingTimers() == timersBefore, "a press on an entry armed a timer");
+            return;
+        }
+    }
     if (m.wheel && button >= 3 && button <= 6) {
         wheelButton(window, button, state, modifiers, x, y);
         return;
@@ -2144,6 +2315,16 @@ void press(int window, int button, int state, int modifiers, int x, int y) {
     world.anchorX = x;
     world.anchorY = saturate(static_cast<long long>(s->rect.height) - y);
     m.lit = canMove && side == 0;
+    // Ctrl and a press on the knob open an entry, reporting nothing.
+    if (state == GLUT_DOWN && canMove && side == 0 && (modifiers & GLUT_ACTIVE_CTRL) != 0 &&
+        opensEntry(window)) {
+        fake::deliverMouseWith(window, modifiers, button, state, x, y);
+        checkReports("a press that opens an entry");
+        CHECK(s->value == held && s->place == placeBefore, "opening an entry moved slider %d",
+              window);
+        CHECK(fake::pendingTimers() == timersBefore, "opening an entry armed a timer");
+        return;
+    }
     const bool presses = state == GLUT_DOWN && canMove;
     double place = placeBefore;
     if (presses) {
@@ -2306,6 +2487,7 @@ void entry(int window, int state) {
     if (handled && s != nullptr && state == GLUT_LEFT) {
         world.sliders.at(window).lit = false;
         if (world.pointerWindow == window) world.pointerWindow = 0;
+        if (world.entry == window) world.entry = 0;
         // Leaving takes the keyboard, and a held key's release, elsewhere.
         if (world.key.slider == window) {
             told = wantEnd(world.key, world.pointer.slider == window ? 1 : 0);
@@ -2381,6 +2563,17 @@ void userKey(int window, int k, int x, int y, int modifiers = 0) {
         checkNoReports("an unheard key");
         checkValuesKept(before, "an unheard key");
         CHECK(forwarded.empty(), "an unheard key was forwarded");
+        return;
+    }
+    if (world.entry == window) {
+        // Every key is the entry's, with its release.
+        trace("key %d mods %d into the entry on %d", k, modifiers, window);
+        world.taken.insert(k);
+        entrySpecial(k);
+        fake::deliverSpecial(window, k, x, y, modifiers);
+        checkNoReports("a key into an entry");
+        checkValuesKept(before, "a key into an entry");
+        CHECK(forwarded.empty(), "a key into an entry was forwarded");
         return;
     }
     Model& m = world.sliders.at(window);
@@ -2471,16 +2664,17 @@ void keyUp(int window, int k, int x, int y) {
     world.releaseTimers.insert(t.order);
 }
 
-// A character's release: forwarded, as no slider takes characters.
+// A character's release: forwarded unless a slider took its press.
 void asciiKeyUp(int window, unsigned char k, int x, int y) {
     const Slider* s = record(window);
     const bool handled = fake::window(window).keyboardUp != nullptr;
     trace("ASCII key %d up on %d", k, window);
     const auto before = valuesNow();
+    const bool own = handled && s != nullptr && world.takenCharacters.erase(k) != 0;
     fake::deliverKeyboardUp(window, k, x, y);
     checkNoReports("an ASCII key's release");
     checkValuesKept(before, "an ASCII key's release");
-    if (!handled || s == nullptr) {
+    if (!handled || s == nullptr || own) {
         CHECK(forwarded.empty(), "an unheard ASCII release was forwarded");
         return;
     }
@@ -2488,10 +2682,50 @@ void asciiKeyUp(int window, unsigned char k, int x, int y) {
     checkUserTouched(window, "an ASCII key's release");
 }
 
+// A character into the open entry: an edit, a commit, or nothing; never
+// forwarded, nor its release.
+void typedKey(int window, unsigned char k, int x, int y) {
+    world.takenCharacters.insert(k);
+    Slider* s = record(window);
+    Model& m = world.sliders.at(window);
+    const float held = s->value;
+    entryCharacter(window, k);
+    const bool committed = world.entry == 0 && (k == '\r' || k == '\n');
+    const bool told = committed && (m.steps == 0 || !wants.empty());
+    const auto before = valuesNow();
+    fake::deliverKeyboard(window, k, x, y);
+    checkReports("a key into an entry");
+    CHECK(forwarded.empty(), "a key into an entry was forwarded");
+    if (!committed) {
+        checkValuesKept(before, "a key into an entry");
+        checkCurrent(window, "a key into an entry");
+        return;
+    }
+    checkProgramValue(s, m, world.committed, "a committed entry");
+    checkCurrent(told ? m.parent : window, "a committed entry");
+    CHECK(m.steps != 0 || s->value == world.committed || held == s->value,
+          "committed %.9g, want %.9g", static_cast<double>(s->value),
+          static_cast<double>(world.committed));
+    restartDrag(window);
+}
+
 void asciiKey(int window, unsigned char k, int x, int y) {
     const Slider* s = record(window);
     const bool handled = fake::window(window).keyboard != nullptr;
     trace("ASCII key %d to %d", k, window);
+    if (handled && s != nullptr && world.entry == window) {
+        typedKey(window, k, x, y);
+        return;
+    }
+    if (handled && s != nullptr && (k == '\r' || k == '\n') && opensEntry(window)) {
+        world.takenCharacters.insert(k);
+        const auto before = valuesNow();
+        fake::deliverKeyboard(window, k, x, y);
+        checkNoReports("Enter opening an entry");
+        checkValuesKept(before, "Enter opening an entry");
+        CHECK(forwarded.empty(), "Enter opening an entry was forwarded");
+        return;
+    }
     const auto before = valuesNow();
     fake::deliverKeyboard(window, k, x, y);
     checkNoReports("an ASCII key");
@@ -2811,6 +3045,22 @@ void checkFrame(int id, std::size_t from) {
               "slider %d's trough in %g %g %g, want %g %g %g", id, face->args[0], face->args[1],
               face->args[2], static_cast<double>(m.colour[0]), static_cast<double>(m.colour[1]),
               static_cast<double>(m.colour[2]));
+    }
+    if (world.entry == id) {
+        // The entry in place of the knob and the text: each unselected glyph
+        // over its shadow, each selected one black on white.
+        std::size_t glyphs = 0;
+        for (const fake::Call* c : text) {
+            if (c->name != "glutBitmapCharacter") continue;
+            ++glyphs;
+            CHECK(world.entryText.find(static_cast<char>(c->args[1])) != std::string::npos,
+                  "slider %d's entry drew %g", id, c->args[1]);
+        }
+        const std::size_t n = world.entryText.size();
+        const auto selected = static_cast<std::size_t>(world.entryTo - world.entryFrom);
+        CHECK(glyphs == 2 * n - selected, "slider %d's entry drew %zu glyphs for \"%s\"", id,
+              glyphs, world.entryText.c_str());
+        return;
     }
     std::string shown;
     if (m.textMode != 0) {
@@ -3633,7 +3883,8 @@ void run(Bytes& in) {
                 const std::uint8_t b = in.u8();
                 const int button = b % 8 == 0 ? in.coord() : b % 7;
                 const int state = in.u8() % 8 == 0 ? in.coord() : in.u8() & 1;
-                const int modifiers = (b & 0x80) != 0 ? GLUT_ACTIVE_SHIFT : 0;
+                const int modifiers = ((b & 0x80) != 0 ? GLUT_ACTIVE_SHIFT : 0) |
+                                      ((b & 0x40) != 0 ? GLUT_ACTIVE_CTRL : 0);
                 int x, y;
                 pointerFor(in, window, &x, &y);
                 press(window, button, state, modifiers, x, y);
@@ -3833,14 +4084,18 @@ void run(Bytes& in) {
                 break;
             }
             default: {
-                // The range, the mapping and the look, and panels.
+                // The range, the mapping and the look, panels, the
+                // program's text and typing.
                 const std::uint8_t what = in.u8();
-                switch (what % 7) {
+                switch (what % 10) {
                     case 0:
                         setRange(in);
                         break;
-                    case 5:
+                    case 8:
                         setText(in);
+                        break;
+                    case 9:
+                        setTyping(in);
                         break;
                     case 1:
                         setLogarithmic(in);
