@@ -253,6 +253,8 @@ int destroyingLater(int slider, float value, char* b, int size, void* data) {
 TEST_F(Words, ASliderDestroyedInItsOwnTextCallbackIsDrawnNoMore) {
     ASSERT_EQ(wexoSetSliderText(id, destroying, nullptr), 0);
     EXPECT_FALSE(wexoIsSlider(id));
+    // Its window goes a turn or two later.
+    fake::advance(10);
     EXPECT_FALSE(fake::exists(id));
 
     const int other = horizontal(580, 20, 0.0f);
