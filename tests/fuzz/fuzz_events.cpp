@@ -717,8 +717,7 @@ void checkSlider(int id, const Model& m) {
                   w.reshape == wexo::_wexoHostReshape && w.status == wexo::_wexoHostStatus,
               "slider %d lacks a pointer, entry, close, display, reshape or status handler", id);
         auto forwarding = world.forwards.find(m.parent);
-        const Forwarding f =
-            forwarding == world.forwards.end() ? Forwarding{} : forwarding->second;
+        const Forwarding f = forwarding == world.forwards.end() ? Forwarding{} : forwarding->second;
         CHECK((w.special != nullptr) == (m.keys || m.typing || f.special != 0),
               "slider %d keys %d forwarding %d: %s", id, m.keys, f.special,
               w.special ? "a special key handler" : "none");
@@ -728,9 +727,8 @@ void checkSlider(int id, const Model& m) {
         CHECK((w.keyboard != nullptr) == (m.typing || f.keyboard != 0),
               "slider %d forwarding %d: %s", id, f.keyboard,
               w.keyboard ? "an ASCII key handler" : "no ASCII key handler");
-        CHECK((w.keyboardUp != nullptr) == (f.keyboardUp != 0), "slider %d forwarding %d: %s",
-              id, f.keyboardUp,
-              w.keyboardUp ? "an ASCII release handler" : "no ASCII release handler");
+        CHECK((w.keyboardUp != nullptr) == (f.keyboardUp != 0), "slider %d forwarding %d: %s", id,
+              f.keyboardUp, w.keyboardUp ? "an ASCII release handler" : "no ASCII release handler");
     }
     CHECK(s->step == m.step && s->page == m.page, "slider %d increments %.9g %.9g, want %.9g %.9g",
           id, static_cast<double>(s->step), static_cast<double>(s->page),
@@ -2902,7 +2900,7 @@ int textCallback(int slider, float value, char* buffer, int size, void*) {
         default:
             destroyedInText = slider;
             // Its edits end as with any destruction.
-            endEverything(slider);
+            endEverything(slider, true);
             wexoDestroySlider(slider);
             return 1;
     }
@@ -2976,6 +2974,16 @@ void noteAsked(const Slider* s, Model& m) {
     m.askedHeight = s->rect.height;
 }
 
+// A slider the toolkit destroyed: its window waits for freeglut, as after
+// wexoDestroySlider.
+void endedByToolkit(int id) {
+    world.sliders.erase(id);
+    world.dead.push_back(id);
+    world.ending.insert(id);
+    if (world.pointerWindow == id) world.pointerWindow = 0;
+    if (world.entry == id) world.entry = 0;
+}
+
 void setText(Bytes& in) {
     static constexpr int kClaims[] = {-1, 0, 64, 65, 1 << 30, 3, 63, INT_MIN};
     const int id = pickId(in);
@@ -3006,9 +3014,8 @@ void setText(Bytes& in) {
     Model& m = world.sliders.at(id);
     CHECK(textCalls == (m.textMode != 0 ? 1 : 0), "wexoSetSliderText asked %d times", textCalls);
     if (destroyedInText != 0) {
-        CHECK(record(id) == nullptr && !fake::exists(id), "slider %d outlived its text callback",
-              id);
-        forget(id);
+        CHECK(record(id) == nullptr, "slider %d outlived its text callback", id);
+        endedByToolkit(id);
         return;
     }
     checkKept(before, "wexoSetSliderText");
@@ -3134,14 +3141,13 @@ void display(int window) {
           textCalls);
     if (destroyedInText != 0) {
         checkReports("a redraw whose text callback destroyed the slider");
-        CHECK(record(window) == nullptr && !fake::exists(window),
-              "slider %d outlived its text callback", window);
+        CHECK(record(window) == nullptr, "slider %d outlived its text callback", window);
         for (std::size_t i = from; i < fake::state().calls.size(); i++) {
             const std::string& name = fake::state().calls[i].name;
             CHECK(name != "glutBitmapCharacter" && name != "glutSwapBuffers",
                   "a slider destroyed by its text callback was drawn: %s", name.c_str());
         }
-        forget(window);
+        endedByToolkit(window);
         return;
     }
     if (asks) noteAsked(record(window), world.sliders.at(window));
@@ -3275,8 +3281,12 @@ void checkPanels() {
         CHECK(w.display == wexo::_wexoHostDisplay && w.mouse == wexo::_wexoHostMouse &&
                   w.close == wexo::_wexoHostClosed && w.passive == wexo::_wexoHostPassive,
               "panel %d lacks a handler", h->window);
-        const bool forwards = world.forwards.count(h->parent) != 0;
-        CHECK(!forwards || (w.special != nullptr && w.keyboard != nullptr),
+        const auto forwarding = world.forwards.find(h->parent);
+        const Forwarding f = forwarding == world.forwards.end() ? Forwarding{} : forwarding->second;
+        CHECK((f.special == 0 || w.special != nullptr) &&
+                  (f.keyboard == 0 || w.keyboard != nullptr) &&
+                  (f.specialUp == 0 || w.specialUp != nullptr) &&
+                  (f.keyboardUp == 0 || w.keyboardUp != nullptr),
               "panel %d does not forward its parent's keys", h->window);
     }
     CHECK(hosts == world.panels.size(), "%zu panel records for %zu panels", hosts,
