@@ -71,16 +71,17 @@ def at_reach(index, across=10):
     return bytes([3, across, index])
 
 
-def button_byte(button, shift):
+def button_byte(button, shift, ctrl=False):
     """The byte run() reads as `button` (its value modulo 7, never a
-    multiple of 8), with the high bit for Shift."""
+    multiple of 8), with the high bit for Shift and the next for Ctrl."""
     return next(b for b in range(256)
-                if b % 8 != 0 and b % 7 == button and (b >= 128) == shift)
+                if b % 8 != 0 and b % 7 == button and (b >= 128) == shift and
+                ((b & 64) != 0) == ctrl)
 
 
-def mouse(window, button, state, where, shift=False):
-    """Button 0..6 (3 and 4 the wheel, 5 and 6 sideways); with Shift when asked."""
-    return bytes([MOUSE, window, button_byte(button, shift), 1, state]) + where
+def mouse(window, button, state, where, shift=False, ctrl=False):
+    """Button 0..6 (3 and 4 the wheel, 5 and 6 sideways); with Shift or Ctrl when asked."""
+    return bytes([MOUSE, window, button_byte(button, shift, ctrl), 1, state]) + where
 
 
 def motion(window, where):
@@ -186,6 +187,38 @@ def read(which):
 
 def entry(window, state):
     return bytes([ENTRY, window, 1 if state == ENTERED else 2])
+
+
+def increments(which, step, page):
+    """wexoSetSliderIncrements, both amounts as value() encodes them."""
+    return bytes([TUNE, 4]) + which + bytes([0]) + value(step) + bytes([0]) + value(page)
+
+
+def forward_ups(which, keyboard, special):
+    """Forwarding of releases to the harness's handlers 1 or 2, or 0 for none."""
+    return bytes([TUNE, 5]) + which + bytes([keyboard, special])
+
+
+def ascii_up(window, k, where):
+    return bytes([TUNE, 6, window, k]) + where
+
+
+def modified_key(window, k, modifiers, where):
+    """A key by its place in the table, with Shift, Ctrl, Alt or all three (0..3)."""
+    return bytes([TUNE, 7, window, k, modifiers]) + where
+
+
+def text(which, mode, claim):
+    """The harness's text callback in mode 1..4 (0: none), a claimed length by index."""
+    return bytes([LOOK, 8]) + which + bytes([mode, claim])
+
+
+def typing(which, on=True):
+    return bytes([LOOK, 9]) + which + bytes([1 if on else 0])
+
+
+def typed(window, chars, where):
+    return b"".join(ascii_key(window, c, where) for c in chars)
 
 
 def key_up(window, k, where):
@@ -640,6 +673,46 @@ SEEDS = {
     is_slider(ident("parent")) + create(False, 0x00, 10, 40, 100, 20, 0.5) +
     destroy(ident("slider", 1)) + is_slider(ident("dead")) + is_slider(ident("next")) +
     is_slider(ident("any", 0)) + is_slider(ident("any", -1)),
+    # Keys and the wheel by increments in the range's units, on a linear, a
+    # logarithmic and a stepped slider, and refused ones.
+    "increments": app_reshape(600, 620) + keys(ident("slider")) + wheel(ident("slider"), True) +
+    increments(ident("slider"), 0.01, 0.1) + tap(1, RIGHT, at_end(False, inwards=3)) +
+    tap(1, PAGE_UP, at_end(False, inwards=3)) + mouse(1, 3, DOWN, at_end(False, inwards=3)) +
+    mouse(1, 3, UP, at_end(False, inwards=3)) + increments(ident("slider"), -1.0, NAN) +
+    listed_range(ident("slider"), 3) + logarithmic(ident("slider"), 1) +
+    increments(ident("slider"), 2.0, 10.0) + tap(1, LEFT, at_end(True, inwards=3)) +
+    tap(1, PAGE_DOWN, at_end(True, inwards=3)) + steps(ident("slider"), 5) +
+    increments(ident("slider"), 3.0, 1e30) + tap(1, RIGHT, at_end(False, inwards=3)) +
+    tap(1, PAGE_UP, at_end(False, inwards=3)) + display(1),
+    # An entry opened by Enter and by Ctrl and a press on the knob, edited,
+    # refused, committed, and closed by Escape, leaving and a press.
+    "typing": app_reshape(600, 620) + typing(ident("slider")) +
+    ascii_key(1, 13, at_end(False, inwards=3)) + display(1) +
+    typed(1, b"42", at_end(False, inwards=3)) + key(1, LEFT, at_end(False, inwards=3)) +
+    typed(1, b"\x08.5x\x7f", at_end(False, inwards=3)) + key(1, HOME, at_end(False, inwards=3)) +
+    typed(1, b"-e\r", at_end(False, inwards=3)) + display(1) +
+    key(1, END, at_end(False, inwards=3)) + typed(1, b"\x08\x08\x08\r", at_end(False, inwards=3)) +
+    ascii_up(1, 13, at_end(False, inwards=3)) +
+    mouse(1, 0, DOWN, at_knob(4), ctrl=True) + mouse(1, 0, UP, at_knob(4), ctrl=True) +
+    typed(1, b"1e999\r\x1b", at_end(False, inwards=3)) + ascii_key(1, 13, at_knob(4)) +
+    entry(1, LEFT_WINDOW) + ascii_key(1, 13, at_knob(4)) + mouse(1, 0, DOWN, at_knob(4)) +
+    mouse(1, 0, UP, at_knob(4)) + steps(ident("slider"), 6) + ascii_key(1, 13, at_knob(4)) +
+    typed(1, b"0.333\r", at_knob(4)) + display(1),
+    # The program's words: written and returned honestly, returning other
+    # lengths, filling the buffer, and destroying the slider.
+    "program-text": app_reshape(600, 620) + text(ident("slider"), 1, 0) + display(1) +
+    set_value(ident("slider"), 0.9) + display(1) + text(ident("slider"), 2, 4) + display(1) +
+    text(ident("slider"), 2, 0) + display(1) + text(ident("slider"), 3, 1) + display(1) +
+    text(ident("slider"), 0, 0) + display(1) + text(ident("slider"), 4, 0) + display(1),
+    # Shortcuts and releases forwarded: characters, keys the slider does not
+    # use, keys with modifiers, and the slider's own, over a disabled slider too.
+    "key-ups": app_reshape(600, 620) + keys(ident("slider")) + forward(ident("parent"), 1, 2) +
+    forward_ups(ident("parent"), 2, 1) + ascii_key(1, ord("q"), at_knob(4)) +
+    ascii_up(1, ord("q"), at_knob(4)) + key(1, F1, at_knob(4)) + key_up(1, F1, at_knob(4)) +
+    modified_key(1, HOME, 1, at_knob(4)) + key_up(1, HOME, at_knob(4)) +
+    key(1, RIGHT, at_knob(4)) + key_up(1, RIGHT, at_knob(4)) + advance(40) +
+    enable(ident("slider"), False) + key(1, LEFT, at_knob(4)) + key_up(1, LEFT, at_knob(4)) +
+    forward_ups(ident("parent"), 0, 0) + key_up(1, F1, at_knob(4)),
 }
 
 
