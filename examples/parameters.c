@@ -8,7 +8,9 @@
  * the waveform's name, through a text callback.
  *
  * With the pointer over a slider, the arrow keys, Page Up, Page Down, Home,
- * End and the wheel move it. Anywhere in the window, `r` puts all three back.
+ * End and the wheel move it; Enter, or Ctrl and a click on the knob, opens an
+ * entry to type an exact value into, committed with Enter and dropped with
+ * Escape. Anywhere in the window, `r` puts them all back.
  *
  * Each line is printed as it happens:
  *   reshape WIDTH HEIGHT           the window got a new size
@@ -187,6 +189,7 @@ static void addSliders(int window) {
         wexoSetSliderDoneCallback(id, done, p);
         wexoSetSliderKeys(id, 1);
         wexoSetSliderWheel(id, 1);
+        wexoSetSliderTyping(id, 1);
     }
 }
 
