@@ -1443,13 +1443,14 @@ void forwardKeyUps(Bytes& in) {
     const int specialUp = in.u8() % 3;
     trace("wexoForwardKeyUps(%d, %d, %d)", parent, keyboardUp, specialUp);
     const int before = fake::state().current;
-    const std::set<int> own = slidersOf(parent);
+    const std::set<int> own = hostsOf(parent);
     const auto values = valuesNow();
     const int result = wexoForwardKeyUps(parent, kKeyboardUps[keyboardUp], kSpecialUps[specialUp]);
     checkNoReports("wexoForwardKeyUps");
     checkValuesKept(values, "wexoForwardKeyUps");
     checkKept(before, "wexoForwardKeyUps");
-    const bool live = parent > 0 && fake::exists(parent);
+    // As wexoForwardKeys: the program's windows only, not a panel in one.
+    const bool live = parent > 0 && fake::exists(parent) && !isPanel(parent);
     CHECK(result == (live ? 0 : -1), "wexoForwardKeyUps(%d) gave %d", parent, result);
     fake::state().warnings.clear();
     if (!live) {
@@ -2689,9 +2690,10 @@ void typedKey(int window, unsigned char k, int x, int y) {
     const float held = s->value;
     entryCharacter(window, k);
     const bool committed = world.entry == 0 && (k == '\r' || k == '\n');
-    const bool told = committed && (m.steps == 0 || !wants.empty());
     const auto before = valuesNow();
     fake::deliverKeyboard(window, k, x, y);
+    // A report makes the parent current, with a client or without.
+    const bool told = committed && (m.steps == 0 || s->value != held);
     checkReports("a key into an entry");
     CHECK(forwarded.empty(), "a key into an entry was forwarded");
     if (!committed) {
@@ -2884,7 +2886,10 @@ int textCallback(int slider, float value, char* buffer, int size, void*) {
     static const char* const kWords[] = {
         "saw",      "sine", "12 \xc2\xb5s", "\xe2\x82\xac 5",
         "\xff\xc3", "",     "a\tb",         "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"};
-    const std::string& word = kWords[static_cast<unsigned>(std::fabs(value)) % std::size(kWords)];
+    // Any value in the range picks a word, however large.
+    const auto pick = static_cast<std::size_t>(
+        std::fmod(std::fabs(static_cast<double>(value)), static_cast<double>(std::size(kWords))));
+    const std::string& word = kWords[pick];
     int result = 0;
     switch (m.textMode) {
         case 1:
@@ -3596,8 +3601,12 @@ void panelGesture(Bytes& in) {
                 for (const Forwarded& f : forwarded) {
                     CHECK(f.current == parent, "a panel's key forwarded with %d current",
                           f.current);
+                    // A disabled slider uses no key; a release goes on
+                    // unless the slider took the press, which the unit
+                    // tests follow.
                     CHECK(world.panelExpect == 0 || key == GLUT_KEY_F1 ||
-                              !record(world.panelExpect)->keys,
+                              !record(world.panelExpect)->keys ||
+                              record(world.panelExpect)->disabled || f.handler > 2,
                           "panel slider %d's key forwarded", world.panelExpect);
                 }
                 break;

@@ -200,7 +200,10 @@ TEST_F(Shortcuts, KeyUpsAndKeysAreAskedForApartAndNullStopsEach) {
 }
 
 TEST_F(Shortcuts, KeyUpsRefuseAParentThatIsNoWindow) {
-    for (int bad : {0, -1, 9999, INT_MIN, id + 100})
+    // A panel is no window of the program's: its parent forwards.
+    const int panel = wexoCreatePanel(parent, 0, 200, 300, 100);
+    glutSetWindow(parent);
+    for (int bad : {0, -1, 9999, INT_MIN, id + 100, panel})
         EXPECT_EQ(wexoForwardKeyUps(bad, released, releasedSpecial), -1) << bad;
     EXPECT_EQ(fake::state().current, parent);
     EXPECT_EQ(fake::window(id).keyboardUp, nullptr);
