@@ -393,7 +393,7 @@ void _wexoHostPassive(int x, int y);
 void _wexoHostSpecial(int key, int x, int y);
 void _wexoHostSpecialUp(int key, int x, int y);
 void _wexoHostKeyboard(unsigned char key, int x, int y);
-// No slider takes a character yet: releases go on unless one took its press.
+// A character's release goes on unless a slider took its press.
 void _wexoHostKeyboardUp(unsigned char key, int x, int y);
 void _wexoHostEntry(int state);
 // freeglut's notice that a host's window is going.
