@@ -261,6 +261,40 @@ TEST_F(ParametersTest, FigureFollowsTheSidesAndResetBringsItBack) {
     EXPECT_TRUE(no_line()) << "a reset by the program was reported";
 }
 
+// Every slider takes a typed value: Enter opens an entry holding the value as
+// its format's conversion prints it, the typed number replaces it, and Enter
+// commits it in the slider's units, onto a position with steps; Escape drops
+// another one.
+TEST_F(ParametersTest, ValuesAreTypedInTheSlidersUnits) {
+    struct Typed {
+        Parameter p;
+        std::vector<unsigned long> keys;
+        float value;
+    };
+    const Typed typed[] = {{kScale, {XK_2, XK_period, XK_5}, 2.5f},
+                           {kSides, {XK_7, XK_period, XK_6}, 8.0f},
+                           {kTurn, {XK_9, XK_0}, 90.0f},
+                           {kWave, {XK_2}, 2.0f}};
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(kSettings[t.p].name);
+        point_at(t.p, 3);
+        x_->tap_key(XK_Return);
+        for (unsigned long k : t.keys) x_->tap_key(k);
+        x_->tap_key(XK_Return);
+        if (t.p == kScale) figure_.scale = t.value;
+        if (t.p == kSides) figure_.sides = t.value;
+        if (t.p == kTurn) figure_.turn = t.value;
+        if (t.p == kWave) figure_.wave = static_cast<int>(t.value);
+        EXPECT_TRUE(next_lines({change_line(t.p, t.value), figure_.line()}));
+    }
+    point_at(kTurn, 3);
+    x_->tap_key(XK_Return);
+    x_->tap_key(XK_1);
+    x_->tap_key(XK_Escape);
+    EXPECT_TRUE(no_line());
+    EXPECT_TRUE(knob_drawn_at(kTurn, knobForPlace(90.0 / 360.0, kLength)));
+}
+
 // ---- the waveform's words ----------------------------------------------------
 
 std::string reference_path() {
