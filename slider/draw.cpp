@@ -325,19 +325,24 @@ void drawPanel(const Host* host) {
     _wexoSetPixelProjection(width, height);
 }
 
-// Asks each slider of the host for its text where it changed; false if the
-// host went meanwhile.
+// Asks each slider of the host for its text where it changed, once a frame
+// each; false if the host went meanwhile.
 bool refreshTexts(const Host* host) {
+    static unsigned pass = 0;
+    ++pass;
     const int window = host->window;
-    static std::vector<int> ids;
-    ids.clear();
-    for (const Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
-        if (slider->host == host && slider->text != nullptr) ids.push_back(slider->id);
-    }
-    for (const int id : ids) {
-        Slider* slider = _wexoSliderOf(id);
-        if (slider != nullptr) _wexoRefreshText(slider);
+    Slider* slider = sliderList;
+    while (slider != nullptr) {
+        if (slider->host != host || slider->textPass == pass || !_wexoTextStale(slider)) {
+            slider = slider->next;
+            continue;
+        }
+        slider->textPass = pass;
+        _wexoRefreshText(slider);
         if (_wexoHostOf(window) == nullptr) return false;
+        // The program's words may have made or destroyed sliders: look again
+        // from the start, past those asked already.
+        slider = sliderList;
     }
     return true;
 }

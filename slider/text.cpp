@@ -79,11 +79,14 @@ int _wexoGlyphs(const char* text, int length, unsigned char* glyphs) {
     return count;
 }
 
+bool _wexoTextStale(const Slider* slider) {
+    return slider->text != nullptr &&
+           !(slider->textFresh && slider->textValue == slider->value &&
+             slider->textWidth == slider->rect.width && slider->textHeight == slider->rect.height);
+}
+
 bool _wexoRefreshText(Slider* slider) {
-    if (slider->text == nullptr) return true;
-    if (slider->textFresh && slider->textValue == slider->value &&
-        slider->textWidth == slider->rect.width && slider->textHeight == slider->rect.height)
-        return true;
+    if (!_wexoTextStale(slider)) return true;
     const int id = slider->id;
     const float value = slider->value;
     const int width = slider->rect.width;

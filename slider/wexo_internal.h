@@ -78,6 +78,7 @@ struct Slider {
     float textValue;
     int textWidth;
     int textHeight;
+    unsigned textPass;  // the host's last frame that asked it
 
     // Behaviour.
     int disabled;  // nonzero: shown greyed, deaf to input
@@ -263,8 +264,11 @@ bool _wexoIsLatin1(const char* text);
 // U+00A0, and '?' for any other character and each byte of a malformed
 // sequence. The glyphs' count; `glyphs` holds `length` at most.
 int _wexoGlyphs(const char* text, int length, unsigned char* glyphs);
-// Asks the text callback anew if the value or the size changed since it was
-// last asked; false if it destroyed the slider.
+// Whether the value or the size changed since the text callback was last
+// asked.
+bool _wexoTextStale(const Slider* slider);
+// Asks the text callback anew if the text is stale; false if it destroyed
+// the slider.
 bool _wexoRefreshText(Slider* slider);
 // The glyphs the slider shows: the program's text, or the value in the
 // format; `glyphs` holds kPrintedSize.

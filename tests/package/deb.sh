@@ -48,10 +48,11 @@ depends_names() {
   tr ',|' '\n' <<<"$1" | sed 's/(.*)//; s/:.*//; s/[[:space:]]//g' | sed '/^$/d' | sort -u
 }
 
-# The Debian package that ships SONAME on this machine.
+# The Debian package that ships SONAME for this machine's architecture: a
+# multilib machine has the 32-bit copies of some libraries too.
 package_of_soname() {
-  dpkg -S "*/$1" 2>/dev/null | sed 's/: .*//' | tr ',' '\n' | sed 's/^ *//; s/:[a-z0-9]*$//' |
-    sort -u | head -n1
+  dpkg -S "*/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/$1" 2>/dev/null | sed 's/: .*//' |
+    tr ',' '\n' | sed 's/^ *//; s/:[a-z0-9]*$//' | sort -u | head -n1
 }
 
 # Paths in a .deb, without the leading "." and with a trailing "/" on directories.

@@ -268,6 +268,30 @@ TEST_F(Words, ASliderDestroyedInItsOwnTextCallbackIsDrawnNoMore) {
     EXPECT_TRUE(fake::calls("glutSwapBuffers").empty());
 }
 
+// A callback that moves sliders leaves them stale again at once; a frame
+// still asks each slider of a panel once and ends.
+int restless(int slider, float value, char* b, int size, void*) {
+    ++calls;
+    wexoSetSliderValue(slider, value < 1.5f ? 3.0f : 0.0f);
+    return std::snprintf(b, static_cast<std::size_t>(size), "%d", calls);
+}
+
+TEST_F(Words, AFrameAsksEachSliderOnceEvenWhenTheWordsMoveIt) {
+    const int panel = wexoCreatePanel(parent, 0, 100, 580, 100);
+    ASSERT_NE(panel, 0);
+    int sliders[3] = {};
+    for (int i = 0; i < 3; i++) {
+        sliders[i] = wexoHorizontalSlider(panel, 0, 30 * i, 580, 20, 0.0f, nullptr);
+        wexoSetSliderRange(sliders[i], 0, 3);
+        ASSERT_EQ(wexoSetSliderText(sliders[i], restless, nullptr), 0);
+    }
+    calls = 0;
+    fake::clearCalls();
+    fake::deliverDisplay(panel);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(fake::calls("glutSwapBuffers").size(), 1u);
+}
+
 // ---- Latin-1 ---------------------------------------------------------------------
 
 TEST_F(Text, FormatsTakeLatin1TextAndNothingElseNew) {
