@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Drawing a slider: trough, knob and grips.
 //
-// Coordinates are the slider's own pixels, bottom-up, as the layout pass or
-// the host's frame projects them. Shades are kept in single precision and offset in
-// double before they reach GL.
+// Coordinates are the slider's own pixels, bottom-up, moved to where the
+// slider lies in its host's projection: a slider window's origin, or the
+// slider's corner in a panel. Shades are kept in single precision and offset
+// in double before they reach GL.
 #include <GL/glut.h>
 
-#include <vector>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "wexo_internal.h"
 
@@ -40,6 +43,8 @@ struct Shade {
 
 // Set for the frame of a disabled slider: every colour is drawn as its grey.
 bool greyed = false;
+// Where the slider being drawn lies.
+Canvas canvas{};
 
 void colour(double r, double g, double b) {
     const auto fr = static_cast<float>(r);
@@ -53,21 +58,51 @@ void colour(double r, double g, double b) {
     }
 }
 
-// The window was never given a clear colour of its own: black.
-void clear() {
+// The window was never given a clear colour of its own: black. A slider
+// window clears the whole window; a panel slider fills its rectangle, which
+// lights the same pixels and costs the renderer no state of its own, where a
+// clear of a scissor box does.
+void clear(const Slider* slider) {
+    const float shade = greyed ? _wexoGrey(0.0f, 0.0f, 0.0f) : 0.0f;
+    if (canvas.panel) {
+        const float fill = _wexoFillShade(shade);
+        glColor3f(fill, fill, fill);
+        glRectf(static_cast<float>(canvas.originX), static_cast<float>(canvas.originY),
+                static_cast<float>(canvas.originX + slider->rect.width),
+                static_cast<float>(canvas.originY + slider->rect.height));
+        return;
+    }
     if (!greyed) {
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
-    const float grey = _wexoGrey(0.0f, 0.0f, 0.0f);
-    glClearColor(grey, grey, grey, 0.0f);
+    glClearColor(shade, shade, shade, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void colour(const Shade& shade) { colour(shade.r, shade.g, shade.b); }
 
-void vertex(int x, int y) { glVertex2f(static_cast<float>(x), static_cast<float>(y)); }
+// Whole pixels: float carries them exactly, so that a slider lights the same
+// pixels wherever it lies.
+float atX(int x) { return static_cast<float>(canvas.originX + x); }
+float atY(int y) { return static_cast<float>(canvas.originY + y); }
+
+void vertex(int x, int y) { glVertex2f(atX(x), atY(y)); }
+
+// A raster position outside the projection would be invalid and draw
+// nothing, where the window's own is inside it: from the panel's corner, a
+// bitmap of no pixels moves it anywhere.
+void rasterPos(int x, int y) {
+    const long long px = 0LL + canvas.originX + x;
+    const long long py = 0LL + canvas.originY + y;
+    if (!canvas.panel || (px >= 0 && py >= 0 && px <= canvas.width && py <= canvas.height)) {
+        glRasterPos2i(canvas.originX + x, canvas.originY + y);
+        return;
+    }
+    glRasterPos2i(0, 0);
+    glBitmap(0, 0, 0.0f, 0.0f, static_cast<float>(px), static_cast<float>(py), nullptr);
+}
 
 // Light falls from the upper left: a raised box is light there and dark at its
 // lower right, a sunken one the other way round.
@@ -138,30 +173,29 @@ void drawBox(int raised, int highlighted, int x, int y, int w, int h, const floa
     } else {
         colour(face + sunkenFace[0], face + sunkenFace[1], face + sunkenFace[2]);
     }
-    glRectf(static_cast<float>(x + kBevel), static_cast<float>(y + kBevel),
-            static_cast<float>(x + w - kBevel), static_cast<float>(y + h - kBevel));
+    glRectf(atX(x + kBevel), atY(y + kBevel), atX(x + w - kBevel), atY(y + h - kBevel));
 }
 
 constexpr float kSunkenFace[3] = {0.475f, 0.3f, 0.3f};
 
-struct Span {
+struct Room {
     int start;
     int length;
 };
 
 // The part of the trough beside the knob's box with more room.
-Span roomBeside(const Slider* slider) {
+Room roomBeside(const Slider* slider) {
     const int before = slider->knob - kKnobBefore;
     const int after = slider->length - (before + kKnobLength);
-    if (before > after) return Span{0, before};
-    return Span{slider->length - after, after};
+    if (before > after) return Room{0, before};
+    return Room{slider->length - after, after};
 }
 
 // Where text `extent` pixels long along the axis starts: centred beside the
 // knob where it fits there, so that the knob never hides it, else centred
 // on the slider.
 int startAlong(const Slider* slider, int extent) {
-    const Span room = roomBeside(slider);
+    const Room room = roomBeside(slider);
     if (extent <= room.length - kTextMargin) return room.start + (room.length - extent) / 2;
     return (slider->length - extent) / 2;
 }
@@ -184,10 +218,10 @@ void drawText(const Slider* slider) {
                                     : (height - kGlyphCellHeight) / 2) +
                   kGlyphDescent;
     colour(0.0, 0.0, 0.0);
-    glRasterPos2i(x + 1, y - 1);
+    rasterPos(x + 1, y - 1);
     glyphRun(glyphs, count);
     colour(1.0, 1.0, 1.0);
-    glRasterPos2i(x, y);
+    rasterPos(x, y);
     glyphRun(glyphs, count);
 }
 
@@ -195,7 +229,7 @@ void drawText(const Slider* slider) {
 void entryRun(int x, int y, int from, int to, double shade) {
     if (from >= to) return;
     colour(shade, shade, shade);
-    glRasterPos2i(x + kGlyphWidth * from, y);
+    rasterPos(x + kGlyphWidth * from, y);
     for (int i = from; i < to; i++) {
         const auto c = static_cast<unsigned char>(interaction.entry.text[i]);
         glutBitmapCharacter(GLUT_BITMAP_8_BY_13, c >= ' ' && c <= '~' ? c : '?');
@@ -204,9 +238,8 @@ void entryRun(int x, int y, int from, int to, double shade) {
 
 // A glyph cell's columns and rows, bottom-up, from `at` glyphs in.
 void cellBox(int x, int y, int from, int to) {
-    glRectf(static_cast<float>(x + kGlyphWidth * from), static_cast<float>(y - kGlyphDescent),
-            static_cast<float>(x + kGlyphWidth * to),
-            static_cast<float>(y - kGlyphDescent + kGlyphCellHeight));
+    glRectf(atX(x + kGlyphWidth * from), atY(y - kGlyphDescent), atX(x + kGlyphWidth * to),
+            atY(y - kGlyphDescent + kGlyphCellHeight));
 }
 
 }  // namespace
@@ -234,11 +267,22 @@ void _wexoDrawEntry(const Slider* slider) {
         entryRun(x, y, from, to, 0.0);
     } else {
         colour(1.0, 1.0, 1.0);
-        glRectf(static_cast<float>(x + kGlyphWidth * entry.cursor),
-                static_cast<float>(y - kGlyphDescent),
-                static_cast<float>(x + kGlyphWidth * entry.cursor + 1),
-                static_cast<float>(y - kGlyphDescent + kGlyphCellHeight));
+        glRectf(atX(x + kGlyphWidth * entry.cursor), atY(y - kGlyphDescent),
+                atX(x + kGlyphWidth * entry.cursor + 1),
+                atY(y - kGlyphDescent + kGlyphCellHeight));
     }
+}
+
+// A clear rounds a colour to the nearest byte, ties to even; a fragment's
+// colour may be truncated instead, so a fill stands in for a clear in a colour
+// a quarter above that byte, which both take to it.
+float _wexoFillShade(float shade) {
+    if (!(shade > 0.0f)) return 0.0f;
+    if (shade >= 1.0f) return 1.0f;
+    // Float's own rounding: at 32768 it keeps 8 bits below the point.
+    const float rounded = shade * (255.0f / 256.0f) + 32768.0f;
+    const float byte = (rounded - 32768.0f) * 256.0f;
+    return (byte + 0.25f) / 255.0f;
 }
 
 // Halfway between the colour's luma and mid-grey: muted, yet still shaded.
@@ -251,13 +295,14 @@ void _wexoDrawBox(int raised, int highlighted, int x, int y, int w, int h) {
     drawBox(raised, highlighted, x, y, w, h, kSunkenFace);
 }
 
-void _wexoDrawSlider(const Slider* slider) {
+void _wexoDrawSlider(const Slider* slider, const Canvas& where) {
+    canvas = where;
     const double lit = highlightOf(slider->highlighted);
     const int thickness = thicknessOf(slider);
     const int knob = slider->knob;
 
     greyed = slider->disabled != 0;
-    clear();
+    clear(slider);
     // An entry takes the knob's place.
     if (interaction.entry.slider == slider) {
         if (slider->vertical) {
@@ -267,6 +312,7 @@ void _wexoDrawSlider(const Slider* slider) {
         }
         _wexoDrawEntry(slider);
         greyed = false;
+        canvas = Canvas{};
         return;
     }
     if (slider->vertical) {
@@ -289,40 +335,27 @@ void _wexoDrawSlider(const Slider* slider) {
     gripBatch(slider, thickness, knob - 3);
     drawText(slider);
     greyed = false;
+    canvas = Canvas{};
 }
 
 namespace {
 
-bool overlaps(const Rect& rect, int width, int height) {
-    return rect.x < width && rect.y < height && 0LL + rect.x + rect.width > 0 &&
-           0LL + rect.y + rect.height > 0;
+// A span of coordinates, ends in any order, as the pixels its lines and
+// boxes may light: a line on whole coordinate c lights pixel c - 1, and one
+// pixel more either way stays on the safe side.
+struct Span {
+    int low;
+    int high;  // past the last pixel
+};
+
+Span spanOf(int a, int b) {
+    const int low = a < b ? a : b;
+    const int high = a < b ? b : a;
+    return Span{low - 2, high + 2};
 }
 
-// Each slider in a viewport and scissor box of its rectangle, so that it is
-// drawn, cleared first, as a slider window of its size would be; the later
-// created over the earlier.
-void drawPanel(const Host* host) {
-    const int width = host->placed.width;
-    const int height = host->placed.height;
-    glClearColor(host->colour[0], host->colour[1], host->colour[2], 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    static std::vector<const Slider*> order;
-    order.clear();
-    for (const Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
-        if (slider->host == host && overlaps(slider->rect, width, height)) order.push_back(slider);
-    }
-    glEnable(GL_SCISSOR_TEST);
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const Rect& rect = (*it)->rect;
-        // GL counts rows from the bottom.
-        const int bottom = height - rect.y - rect.height;
-        glScissor(rect.x, bottom, rect.width, rect.height);
-        _wexoProjectPixels(rect.x, bottom, rect.width, rect.height);
-        _wexoDrawSlider(*it);
-    }
-    glDisable(GL_SCISSOR_TEST);
-    _wexoSetPixelProjection(width, height);
+Span hull(Span a, Span b) {
+    return Span{a.low < b.low ? a.low : b.low, a.high > b.high ? a.high : b.high};
 }
 
 // Asks each slider of the host for its text where it changed, once a frame
@@ -349,21 +382,71 @@ bool refreshTexts(const Host* host) {
 
 }  // namespace
 
+Rect _wexoDrawnBounds(const Slider* slider) {
+    const int thickness = thicknessOf(slider);
+    const int knob = slider->knob;
+    // Trough, knob and grips, along the axis and across it.
+    Span along = hull(spanOf(0, slider->length),
+                      spanOf(knob - kKnobBefore, knob - kKnobBefore + kKnobLength));
+    along = hull(along, spanOf(knob - 3, knob + 4));
+    const int given = slider->vertical ? slider->rect.width : slider->rect.height;
+    Span across = hull(spanOf(0, thickness), spanOf(0, given));
+    across = hull(across, spanOf(kKnobInset, thickness - kKnobInset));
+    across = hull(across, spanOf(kGripInset, thickness - kGripInset));
+    // Bottom-up spans to the host's pixels, top-down.
+    const Span x = slider->vertical ? across : along;
+    const Span y = slider->vertical ? along : across;
+    const Rect& rect = slider->rect;
+    return Rect{rect.x + x.low, rect.y + rect.height - y.high, x.high - x.low, y.high - y.low};
+}
+
+Shown _wexoLookOf(const Slider* slider) {
+    Shown look{};
+    look.drawn = 1;
+    look.rect = slider->rect;
+    look.thickness = thicknessOf(slider);
+    look.knob = slider->knob;
+    look.highlighted = slider->highlighted;
+    look.disabled = slider->disabled;
+    for (int i = 0; i < 3; i++) look.colour[i] = slider->colour[i];
+    look.value = slider->value;
+    std::memcpy(look.format, slider->format, sizeof look.format);
+    look.words = slider->text != nullptr ? slider->textRevision : 0;
+    look.entry = interaction.entry.slider == slider;
+    return look;
+}
+
+// Field by field, the value bit for bit: -0 prints otherwise than 0. A
+// slider with an entry open is drawn anew each frame: the entry is its
+// text, cursor and selection.
+bool _wexoSameLook(const Shown& a, const Shown& b) {
+    return a.drawn == b.drawn && a.rect.x == b.rect.x && a.rect.y == b.rect.y &&
+           a.rect.width == b.rect.width && a.rect.height == b.rect.height &&
+           a.thickness == b.thickness && a.knob == b.knob && a.highlighted == b.highlighted &&
+           a.disabled == b.disabled && a.colour[0] == b.colour[0] && a.colour[1] == b.colour[1] &&
+           a.colour[2] == b.colour[2] &&
+           std::bit_cast<std::uint32_t>(a.value) == std::bit_cast<std::uint32_t>(b.value) &&
+           std::strncmp(a.format, b.format, sizeof a.format) == 0 && a.words == b.words &&
+           !a.entry && !b.entry;
+}
+
 void _wexoHostDisplay() {
     Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
     // The program's texts are asked for before drawing; they may destroy
     // sliders, the host's own one among them.
     if (!refreshTexts(host)) return;
+    const bool sized =
+        host->drawnWidth == host->placed.width && host->drawnHeight == host->placed.height;
     if (host->panel) {
-        drawPanel(host);
+        _wexoDrawPanel(host, sized);
     } else {
-        _wexoDrawSlider(_wexoSliderOfHost(host));
+        _wexoDrawSlider(_wexoSliderOfHost(host), Canvas{});
+        glutSwapBuffers();
     }
-    glutSwapBuffers();
     // The first frame in a new size comes out in the old one; the next one,
     // after the swap, is drawn at the size the X server has.
-    if (host->drawnWidth != host->placed.width || host->drawnHeight != host->placed.height) {
+    if (!sized) {
         host->drawnWidth = host->placed.width;
         host->drawnHeight = host->placed.height;
         glutPostRedisplay();
@@ -372,17 +455,23 @@ void _wexoHostDisplay() {
 
 // The size GLUT reports may be an older one than the layout last asked for:
 // the projection keeps to the size the host is drawn for.
+// A panel's back buffer may have lost its last frame with either notice.
 void _wexoHostReshape(int, int) {
-    const Host* host = _wexoCurrentHost();
+    Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
+    host->frameResized = 1;
+    host->frameKept = 0;
     _wexoSetPixelProjection(host->placed.width, host->placed.height);
     glutPostRedisplay();
 }
 
 // freeglut drops the redraws asked for while the window is fully covered.
 void _wexoHostStatus(int state) {
+    Host* host = _wexoCurrentHost();
+    if (host == nullptr) return;
+    host->frameKept = 0;
     if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED) return;
-    if (_wexoCurrentHost() != nullptr) glutPostRedisplay();
+    glutPostRedisplay();
 }
 
 }  // namespace wexo

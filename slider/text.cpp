@@ -106,6 +106,7 @@ bool _wexoRefreshText(Slider* slider) {
     if (slider->textLength > 0)
         std::memcpy(slider->written, buffer, static_cast<std::size_t>(slider->textLength));
     slider->textFresh = true;
+    ++slider->textRevision;
     slider->textValue = value;
     slider->textWidth = width;
     slider->textHeight = height;

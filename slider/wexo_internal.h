@@ -43,6 +43,22 @@ struct Rect {
 
 struct Host;
 
+// What a panel's frame last showed of a slider, so that the next frame can
+// leave it as it is: everything its drawing reads.
+struct Shown {
+    int drawn;  // 0: not yet, or the host's frame was lost
+    Rect rect;
+    int thickness;
+    int knob;
+    int highlighted;
+    int disabled;
+    float colour[3];
+    float value;
+    char format[kFormatSize];
+    unsigned words;  // the program's text as last written, 0 with none
+    bool entry;      // an entry was open on it
+};
+
 struct Slider {
     Slider* next;  // next older record
     Host* host;    // the window it is drawn in
@@ -79,6 +95,7 @@ struct Slider {
     int textWidth;
     int textHeight;
     unsigned textPass;  // the host's last frame that asked it
+    unsigned textRevision;  // counts what the callback wrote, from 1
 
     // Behaviour.
     int disabled;  // nonzero: shown greyed, deaf to input
@@ -100,6 +117,9 @@ struct Slider {
     void* doneData;
     WexoSliderTextCallback text;  // the program's words in place of the format
     void* textData;
+
+    // Drawing: in a panel, as its last frame showed it.
+    Shown shown;
 };
 
 // A child window that sliders are drawn in: a slider window holds one that
@@ -122,6 +142,14 @@ struct Host {
     // The parent's size at the last layout, -1 while unknown.
     int parentWidth;
     int parentHeight;
+    // A panel's last frame: whether there was one, whether the window was
+    // resized since, whether the back buffer still holds it, and of what
+    // colour, holding how many sliders.
+    int frameShown;
+    int frameResized;
+    int frameKept;
+    float frameColour[3];
+    int frameSliders;
 };
 
 // The knob's travel runs from kKnobLow to length - kKnobHighMargin.
@@ -276,14 +304,36 @@ int _wexoSliderGlyphs(const Slider* slider, unsigned char* glyphs);
 // The default look and range of a new slider.
 void _wexoSetDefaults(Slider* slider);
 
-// Drawing: a slider in its own pixels, bottom-up, as the projection is set;
-// and the host's whole frame.
-void _wexoDrawSlider(const Slider* slider);
+// Drawing. A slider's own pixels are moved to a place of its host's
+// projection: a slider window's origin, or its corner in a panel of the size
+// given, bottom-up.
+struct Canvas {
+    bool panel;
+    int originX;
+    int originY;
+    int width;
+    int height;
+};
+void _wexoDrawSlider(const Slider* slider, const Canvas& canvas);
+// Every pixel in the host that the slider's drawing may light, top-down:
+// its rectangle and what lines and a knob longer than it reach beyond.
+Rect _wexoDrawnBounds(const Slider* slider);
+Shown _wexoLookOf(const Slider* slider);
+bool _wexoSameLook(const Shown& a, const Shown& b);
+// The host's frame: a slider window's, or a panel's, which shows itself.
 void _wexoHostDisplay();
 // freeglut's notices that the host's window got its real size from the X
 // server, and that it was shown, covered or uncovered: each draws it anew.
 void _wexoHostReshape(int width, int height);
 void _wexoHostStatus(int state);
+// `sized`: the window had its size already at the last frame.
+void _wexoDrawPanel(Host* host, bool sized);
+// Shows the panel's frame, by a swap if asked; true if the back buffer keeps
+// it for the next.
+bool _wexoShowFrame(const Host* host, bool swap);
+// A colour that a fill and a clear both store as the byte a clear in the
+// given one stores.
+float _wexoFillShade(float shade);
 // The grey a disabled slider shows for a colour.
 float _wexoGrey(float r, float g, float b);
 void _wexoDrawBox(int raised, int highlighted, int x, int y, int w, int h);

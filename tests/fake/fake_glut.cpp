@@ -5,6 +5,7 @@
 #include <GL/glut.h>
 // After glut.h, which defines what it needs.
 #include <GL/freeglut_ext.h>
+#include <GL/glx.h>
 
 #include <algorithm>
 #include <utility>
@@ -520,6 +521,10 @@ void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
 }
 void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { record("glTranslatef", {x, y, z}); }
 void glScalef(GLfloat x, GLfloat y, GLfloat z) { record("glScalef", {x, y, z}); }
+void glBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, GLfloat xmove,
+              GLfloat ymove, const GLubyte* /*bitmap*/) {
+    record("glBitmap", {double(width), double(height), xorig, yorig, xmove, ymove});
+}
 void glDisable(GLenum cap) { record("glDisable", {double(cap)}); }
 void glEnable(GLenum cap) { record("glEnable", {double(cap)}); }
 
@@ -527,4 +532,42 @@ void glEnable(GLenum cap) { record("glEnable", {double(cap)}); }
 
 void gluOrtho2D(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top) {
     record("gluOrtho2D", {left, right, bottom, top});
+}
+
+// GLX, as far as the toolkit asks: the current context's display and
+// drawable stand for the current window, and glXCopySubBufferMESA is found
+// while the extensions name it.
+
+namespace {
+
+// Only its address is ever used.
+char theDisplay;
+
+void copySubBuffer(Display* /*display*/, GLXDrawable drawable, int x, int y, int width,
+                   int height) {
+    record("glXCopySubBufferMESA",
+           {double(drawable), double(x), double(y), double(width), double(height)});
+}
+
+}  // namespace
+
+Display* glXGetCurrentDisplay() {
+    return fake::theState.current != 0 ? reinterpret_cast<Display*>(&theDisplay) : nullptr;
+}
+GLXDrawable glXGetCurrentDrawable() { return static_cast<GLXDrawable>(fake::theState.current); }
+GLXContext glXGetCurrentContext() {
+    return fake::theState.current != 0 ? reinterpret_cast<GLXContext>(&theDisplay) : nullptr;
+}
+int glXQueryContext(Display* /*display*/, GLXContext /*context*/, int attribute, int* value) {
+    if (attribute != GLX_SCREEN) return GLX_BAD_ATTRIBUTE;
+    *value = 0;
+    return Success;
+}
+const char* glXQueryExtensionsString(Display* /*display*/, int /*screen*/) {
+    return fake::theState.glxExtensions.c_str();
+}
+__GLXextFuncPtr glXGetProcAddressARB(const GLubyte* name) {
+    const std::string wanted(reinterpret_cast<const char*>(name));
+    if (wanted != "glXCopySubBufferMESA") return nullptr;
+    return reinterpret_cast<__GLXextFuncPtr>(&copySubBuffer);
 }

@@ -82,6 +82,9 @@ struct State {
     // destroys them at the end of the loop's turn. Naming a window twice, or
     // a window after an ancestor, frees it twice there.
     std::vector<int> closing;
+    // The GLX extensions the current context's screen offers, as
+    // glXQueryExtensionsString answers; none by default.
+    std::string glxExtensions;
 };
 
 State& state();

@@ -403,9 +403,9 @@ TEST_F(Panel, DrawsItsColourThenEachSliderInCreationOrderInItsBox) {
     EXPECT_EQ(frameOutline(panel),
               (std::vector<std::string>{
                   "glClearColor 25 50 100 0", "glClear 16384", "glClearColor 0 0 0 0",
-                  // bottom-up: 300 - 0 - 40, then 300 - 10 - 20
-                  "glScissor 0 260 300 40", "glClear 16384", "glScissor 100 270 200 20",
-                  "glClear 16384", "glutSwapBuffers"}));
+                  // bottom-up: 300 - 0 - 40, then 300 - 10 - 20; overlapping, each
+                  // is kept to its box
+                  "glScissor 0 260 300 40", "glScissor 100 270 200 20", "glutSwapBuffers"}));
     EXPECT_EQ(fake::state().current, panel);
 }
 

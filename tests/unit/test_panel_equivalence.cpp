@@ -30,6 +30,7 @@ struct World {
     int parent = 0;
     int host = 0;  // the window its events go to
     int slider = 0;
+    int next = 0;   // a panel's neighbour created after it
     int width = 0;  // the slider's size
     int height = 0;
     // From the slider's pixels to its host's, and to its parent's.
@@ -136,17 +137,44 @@ std::function<int()> at(int p) {
 }
 
 // The calls of the slider's drawing in a frame of its host, with the frame's
-// own setup left out; "swap" ends it.
-std::vector<std::string> drawingOf(const std::vector<fake::Call>& calls) {
+// own setup left out, moved back by (dx, dy) from where the host's projection
+// puts the slider. Its clear, a window's glClear or a panel's fill of its
+// rectangle, reads as the byte it stores.
+std::vector<std::string> drawingOf(const std::vector<fake::Call>& calls, double dx = 0,
+                                   double dy = 0) {
     std::vector<std::string> out;
-    for (const fake::Call& c : calls) {
+    double clearColour = 0;
+    for (std::size_t i = 0; i < calls.size(); i++) {
+        const fake::Call& c = calls[i];
         if (c.name == "glutGetWindow" || c.name == "glutSetWindow" || c.name == "glutGet") continue;
+        if (c.name == "glClearColor") {
+            clearColour = c.args[0];
+            continue;
+        }
+        if (c.name == "glClear") {
+            out.push_back("clear " + std::to_string(std::lround(clearColour * 255)));
+            continue;
+        }
+        std::vector<double> args = c.args;
+        if (c.name == "glVertex2f" || c.name == "glRasterPos2i" || c.name == "glRectf") {
+            args[0] -= dx;
+            args[1] -= dy;
+        }
+        if (c.name == "glRectf") {
+            args[2] -= dx;
+            args[3] -= dy;
+        }
         std::ostringstream line;
         line << c.name;
-        for (double a : c.args) line << " " << a;
+        for (double a : args) line << " " << a;
         out.push_back(line.str());
     }
     return out;
+}
+
+std::vector<double> clearOf(const wexo::Rect& r) {
+    const double bottom = 400 - r.y - r.height;
+    return {double(r.x), bottom, double(r.x + r.width), bottom + r.height};
 }
 
 // The slider's part of its host's frame.
@@ -164,28 +192,33 @@ std::vector<std::string> frame() {
                                  [](const fake::Call& c) { return c.name == "glutSwapBuffers"; });
         return drawingOf(std::vector<fake::Call>(calls.begin(), swap));
     }
-    // In a panel: after its scissor box and projection, up to the next
-    // slider's box or the end of the boxes.
+    // In a panel: from the fill of its rectangle in its clear colour to the
+    // fill of the next slider's, or the scissor box that one of them takes.
     const wexo::Slider* s = record(world.slider);
-    const std::vector<double> box{double(s->rect.x), double(400 - s->rect.y - s->rect.height),
-                                  double(s->rect.width), double(s->rect.height)};
-    std::size_t begin = 0;
-    while (begin < calls.size() && !(calls[begin].name == "glScissor" && calls[begin].args == box))
+    const std::vector<double> box = clearOf(s->rect);
+    const std::vector<double> next = clearOf(record(world.next)->rect);
+    std::size_t begin = 1;
+    while (begin < calls.size() && !(calls[begin].name == "glRectf" && calls[begin].args == box))
         ++begin;
-    EXPECT_LT(begin, calls.size()) << "no scissor box at the slider's rectangle";
+    EXPECT_LT(begin, calls.size()) << "no fill of the slider's rectangle";
     if (begin == calls.size()) return {};
-    EXPECT_EQ(calls[begin + 1].name, "glViewport");
-    EXPECT_EQ(calls[begin + 1].args, box) << "the viewport is the slider's rectangle";
+    EXPECT_EQ(calls[begin - 1].name, "glColor3f") << "the fill's colour";
     std::size_t end = begin + 1;
-    while (end < calls.size() && calls[end].name != "gluOrtho2D") ++end;
-    // The modelview's mode and identity follow the projection.
-    begin = end + 3;
-    end = begin;
-    while (end < calls.size() && calls[end].name != "glScissor" &&
-           !(calls[end].name == "glDisable" && calls[end].args[0] == GL_SCISSOR_TEST))
+    const auto boxes = [](const fake::Call& c) {
+        return c.name == "glScissor" || c.name == "glEnable" || c.name == "glDisable";
+    };
+    while (end < calls.size() && !boxes(calls[end]) &&
+           !(calls[end].name == "glRectf" && calls[end].args == next))
         ++end;
-    return drawingOf(
-        std::vector<fake::Call>(calls.begin() + long(begin), calls.begin() + long(end)));
+    EXPECT_LT(end, calls.size()) << "the next slider is drawn after it";
+    if (calls[end].name == "glRectf") --end;  // its colour
+    std::vector<std::string> out = drawingOf(
+        std::vector<fake::Call>(calls.begin() + long(begin) + 1, calls.begin() + long(end)), box[0],
+        box[1]);
+    // The fill's colour, a quarter above the byte a clear stores.
+    out.insert(out.begin(),
+               "clear " + std::to_string(long(std::floor(calls[begin - 1].args[0] * 255))));
+    return out;
 }
 
 std::string currentName() {
@@ -261,7 +294,7 @@ protected:
             world.host = wexoCreatePanel(world.parent, kPanelX, kPanelY, 600, 400);
             make(world.host, 400, 40, 150, 20);
             world.slider = make(world.host, kX, kY, world.width, world.height);
-            make(world.host, 400, 100, 150, 20);
+            world.next = make(world.host, 400, 100, 150, 20);
             world.hostX = kX;
             world.hostY = kY;
             world.parentX = kPanelX + kX;

@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: MIT
+// A panel's frame. Its sliders are drawn in one projection, each moved to its
+// place, since every change of projection, viewport or scissor box costs the
+// renderer memory for the rest of the frame. While the back buffer still
+// holds the last frame, only the rectangles of sliders that changed are drawn
+// again.
+#include <GL/glut.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "wexo_internal.h"
+
+namespace wexo {
+namespace {
+
+// More changed rectangles than this, and the whole frame is drawn.
+constexpr std::size_t kMostDamage = 8;
+
+bool meets(const Rect& a, const Rect& b) {
+    return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 &&
+           0LL + a.x < 0LL + b.x + b.width && 0LL + b.x < 0LL + a.x + a.width &&
+           0LL + a.y < 0LL + b.y + b.height && 0LL + b.y < 0LL + a.y + a.height;
+}
+
+Rect common(const Rect& a, const Rect& b) {
+    const long long x0 = a.x > b.x ? a.x : b.x;
+    const long long y0 = a.y > b.y ? a.y : b.y;
+    const long long x1 =
+        a.x + 0LL + a.width < b.x + 0LL + b.width ? a.x + 0LL + a.width : b.x + 0LL + b.width;
+    const long long y1 =
+        a.y + 0LL + a.height < b.y + 0LL + b.height ? a.y + 0LL + a.height : b.y + 0LL + b.height;
+    if (x1 <= x0 || y1 <= y0) return Rect{0, 0, 0, 0};
+    return Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                static_cast<int>(y1 - y0)};
+}
+
+struct Frame {
+    const Host* host;
+    Rect whole;  // the panel, top-down
+    Rect area;   // what this pass draws
+};
+
+// GL counts rows from the bottom.
+void scissor(const Frame& f, const Rect& r) {
+    glScissor(r.x, f.whole.height - r.y - r.height, r.width, r.height);
+}
+
+void fill(const Frame& f, const Rect& r) {
+    const float bottom = static_cast<float>(f.whole.height - r.y - r.height);
+    glRectf(static_cast<float>(r.x), bottom, static_cast<float>(r.x + r.width),
+            bottom + static_cast<float>(r.height));
+}
+
+// Cleared and filled alike, so that what a fill paints over matches.
+float shadeOf(const Frame& f, int i) { return _wexoFillShade(f.host->colour[i]); }
+
+void panelColour(const Frame& f) { glColor3f(shadeOf(f, 0), shadeOf(f, 1), shadeOf(f, 2)); }
+
+// The sliders of the panel in creation order, later ones on top.
+std::vector<Slider*>& inOrder(const Host* host) {
+    static std::vector<Slider*> order;
+    order.clear();
+    for (Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
+        if (slider->host == host) order.push_back(slider);
+    }
+    std::reverse(order.begin(), order.end());
+    return order;
+}
+
+// What a slider lights beyond its rectangle falls on the panel's colour, and
+// is painted over with it once all are drawn; where it could fall on another
+// slider, a scissor box keeps it to its rectangle, as a window would.
+bool needsBox(const Slider* slider, const Rect& bounds, const std::vector<Slider*>& order) {
+    for (const Slider* other : order) {
+        if (other != slider && meets(other->rect, bounds)) return true;
+    }
+    return false;
+}
+
+// The four strips of the bounds around the rectangle.
+void paintAround(const Frame& f, const Rect& bounds, const Rect& rect) {
+    const int right = rect.x + rect.width;
+    const int bottom = rect.y + rect.height;
+    const Rect strips[4] = {
+        {bounds.x, bounds.y, bounds.width, rect.y - bounds.y},
+        {bounds.x, bottom, bounds.width, bounds.y + bounds.height - bottom},
+        {bounds.x, rect.y, rect.x - bounds.x, rect.height},
+        {right, rect.y, bounds.x + bounds.width - right, rect.height},
+    };
+    for (const Rect& strip : strips) {
+        const Rect r = common(strip, f.area);
+        if (r.width > 0 && r.height > 0) fill(f, r);
+    }
+}
+
+void drawOne(const Frame& f, const Slider* slider) {
+    const Canvas canvas{true, slider->rect.x, f.whole.height - slider->rect.y - slider->rect.height,
+                        f.whole.width, f.whole.height};
+    _wexoDrawSlider(slider, canvas);
+}
+
+// The area in the panel's colour, then each slider over it.
+void drawArea(const Frame& f, const std::vector<Slider*>& order) {
+    const bool whole = f.area.width == f.whole.width && f.area.height == f.whole.height;
+    if (whole) {
+        glClearColor(shadeOf(f, 0), shadeOf(f, 1), shadeOf(f, 2), 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        scissor(f, f.area);
+        panelColour(f);
+        fill(f, f.area);
+    }
+    static std::vector<const Slider*> spilt;
+    spilt.clear();
+    for (const Slider* slider : order) {
+        if (!meets(slider->rect, f.area)) continue;
+        const Rect bounds = _wexoDrawnBounds(slider);
+        if (!needsBox(slider, common(bounds, f.area), order)) {
+            drawOne(f, slider);
+            spilt.push_back(slider);
+            continue;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        scissor(f, common(slider->rect, f.area));
+        drawOne(f, slider);
+        if (whole) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            scissor(f, f.area);
+        }
+    }
+    if (!spilt.empty()) panelColour(f);
+    for (const Slider* slider : spilt) paintAround(f, _wexoDrawnBounds(slider), slider->rect);
+    if (!whole) glDisable(GL_SCISSOR_TEST);
+}
+
+bool sameColour(const Host* host) {
+    for (int i = 0; i < 3; i++) {
+        if (host->frameColour[i] != host->colour[i]) return false;
+    }
+    return true;
+}
+
+// Where the last frame differs from what is to be shown: the old and the new
+// rectangle of each slider that changed. False where the whole panel is to be
+// drawn: the back buffer lost the frame, the panel changed, a slider went, or
+// too much changed.
+bool damage(const Host* host, bool sized, const std::vector<Slider*>& order,
+            std::vector<Rect>* out) {
+    if (!host->frameKept || !sized || !sameColour(host)) return false;
+    int kept = 0;
+    for (const Slider* slider : order) {
+        const Shown now = _wexoLookOf(slider);
+        if (slider->shown.drawn) kept++;
+        if (_wexoSameLook(slider->shown, now)) continue;
+        if (slider->shown.drawn) out->push_back(slider->shown.rect);
+        out->push_back(slider->rect);
+    }
+    return kept == host->frameSliders && out->size() <= kMostDamage;
+}
+
+void remember(Host* host, const std::vector<Slider*>& order, bool kept) {
+    for (Slider* slider : order) slider->shown = _wexoLookOf(slider);
+    host->frameShown = 1;
+    host->frameResized = 0;
+    host->frameKept = kept ? 1 : 0;
+    for (int i = 0; i < 3; i++) host->frameColour[i] = host->colour[i];
+    host->frameSliders = static_cast<int>(order.size());
+}
+
+}  // namespace
+
+void _wexoDrawPanel(Host* host, bool sized) {
+    const std::vector<Slider*>& order = inOrder(host);
+    Frame f{host, Rect{0, 0, host->placed.width, host->placed.height}, Rect{}};
+    f.area = f.whole;
+    _wexoSetPixelProjection(f.whole.width, f.whole.height);
+    static std::vector<Rect> changed;
+    changed.clear();
+    if (!damage(host, sized, order, &changed)) {
+        drawArea(f, order);
+    } else {
+        for (const Rect& r : changed) {
+            f.area = common(r, f.whole);
+            if (f.area.width > 0 && f.area.height > 0) drawArea(f, order);
+        }
+    }
+    // The window's first frame is swapped, as any GLUT window's is, for
+    // whatever watches for it; so is one at a new size or after a reshape,
+    // since the renderer may learn the window's size only at a swap, and a
+    // copy larger than its buffer is an X error that ends the program.
+    const bool swap = !host->frameShown || host->frameResized || !sized;
+    remember(host, order, _wexoShowFrame(host, swap));
+}
+
+}  // namespace wexo
