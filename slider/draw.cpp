@@ -456,9 +456,11 @@ void _wexoHostDisplay() {
 // The size GLUT reports may be an older one than the layout last asked for:
 // the projection keeps to the size the host is drawn for.
 // A panel's back buffer may have lost its last frame with either notice.
-void _wexoHostReshape(int, int) {
+void _wexoHostReshape(int width, int height) {
     Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
+    host->reportedWidth = width;
+    host->reportedHeight = height;
     host->frameResized = 1;
     host->frameKept = 0;
     _wexoSetPixelProjection(host->placed.width, host->placed.height);

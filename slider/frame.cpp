@@ -189,10 +189,13 @@ void _wexoDrawPanel(Host* host, bool sized) {
         }
     }
     // The window's first frame is swapped, as any GLUT window's is, for
-    // whatever watches for it; so is one at a new size or after a reshape,
-    // since the renderer may learn the window's size only at a swap, and a
-    // copy larger than its buffer is an X error that ends the program.
-    const bool swap = !host->frameShown || host->frameResized || !sized;
+    // whatever watches for it; so is every frame until the X server has
+    // reported the size asked for, and the first after that report: the
+    // renderer learns the window's size only after a swap, and a copy larger
+    // than its buffer is an X error that ends the program.
+    const bool reported =
+        host->reportedWidth == host->placed.width && host->reportedHeight == host->placed.height;
+    const bool swap = !host->frameShown || host->frameResized || !sized || !reported;
     remember(host, order, _wexoShowFrame(host, swap));
 }
 

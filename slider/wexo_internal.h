@@ -142,8 +142,11 @@ struct Host {
     // The parent's size at the last layout, -1 while unknown.
     int parentWidth;
     int parentHeight;
-    // A panel's last frame: whether there was one, whether the window was
-    // resized since, whether the back buffer still holds it, and of what
+    // The size freeglut last reported for the window, 0 before any report.
+    int reportedWidth;
+    int reportedHeight;
+    // A panel's last frame: whether there was one, whether a size was
+    // reported since, whether the back buffer still holds it, and of what
     // colour, holding how many sliders.
     int frameShown;
     int frameResized;

@@ -28,6 +28,8 @@ protected:
         a = wexoHorizontalSlider(panel, 10, 10, 200, 20, 0.5f, nullptr);
         b = wexoHorizontalSlider(panel, 10, 50, 200, 20, 0.5f, nullptr);
         c = wexoVerticalSlider(panel, 300, 10, 30, 200, 0.5f, nullptr);
+        // freeglut reports the window's size once the X server has it.
+        fake::deliverReshape(panel, kWidth, kHeight);
     }
 
     // One display of the panel, its calls.
@@ -204,16 +206,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Lost>& i) { return std::string(i.param.name); });
 
 // A frame at a new size is swapped, since the renderer may not yet know the
-// size; the one after it, drawn whole, is copied.
-TEST_F(PanelFrame, TheFirstFrameAtANewSizeIsSwapped) {
+// size; once the size is reported and a swap has followed, a frame drawn
+// whole is copied.
+TEST_F(PanelFrame, FramesAreSwappedUntilTheNewSizeIsReportedAndOnceAfter) {
     settle();
     wexoPlacePanel(panel, 10, 20, kWidth + 50, kHeight);
-    auto calls = frame();
-    EXPECT_EQ(argsOf(calls, "glutSwapBuffers").size(), 1u);
-    EXPECT_TRUE(argsOf(calls, "glXCopySubBufferMESA").empty());
+    for (const char* which : {"the first at the new size", "one before its report"}) {
+        const auto calls = frame();
+        EXPECT_EQ(argsOf(calls, "glutSwapBuffers").size(), 1u) << which;
+        EXPECT_TRUE(argsOf(calls, "glXCopySubBufferMESA").empty()) << which;
+    }
     fake::deliverReshape(panel, kWidth + 50, kHeight);
-    calls = frame();
-    EXPECT_EQ(argsOf(calls, "glutSwapBuffers").size(), 1u) << "the notice of the new size";
+    auto calls = frame();
+    EXPECT_EQ(argsOf(calls, "glutSwapBuffers").size(), 1u) << "the first after the report";
     calls = frame();
     EXPECT_TRUE(wholePanel(calls));
     EXPECT_EQ(argsOf(calls, "glXCopySubBufferMESA"),
