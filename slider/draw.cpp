@@ -85,8 +85,8 @@ void colour(const Shade& shade) { colour(shade.r, shade.g, shade.b); }
 
 // Whole pixels: float carries them exactly, so that a slider lights the same
 // pixels wherever it lies.
-float atX(int x) { return static_cast<float>(canvas.originX + x); }
-float atY(int y) { return static_cast<float>(canvas.originY + y); }
+float atX(int x) { return static_cast<float>(0LL + canvas.originX + x); }
+float atY(int y) { return static_cast<float>(0LL + canvas.originY + y); }
 
 void vertex(int x, int y) { glVertex2f(atX(x), atY(y)); }
 
@@ -97,7 +97,7 @@ void rasterPos(int x, int y) {
     const long long px = 0LL + canvas.originX + x;
     const long long py = 0LL + canvas.originY + y;
     if (!canvas.panel || (px >= 0 && py >= 0 && px <= canvas.width && py <= canvas.height)) {
-        glRasterPos2i(canvas.originX + x, canvas.originY + y);
+        glRasterPos2i(_wexoSaturate(px), _wexoSaturate(py));
         return;
     }
     glRasterPos2i(0, 0);
@@ -344,13 +344,13 @@ namespace {
 // boxes may light: a line on whole coordinate c lights pixel c - 1, and one
 // pixel more either way stays on the safe side.
 struct Span {
-    int low;
-    int high;  // past the last pixel
+    long long low;
+    long long high;  // past the last pixel
 };
 
-Span spanOf(int a, int b) {
-    const int low = a < b ? a : b;
-    const int high = a < b ? b : a;
+Span spanOf(long long a, long long b) {
+    const long long low = a < b ? a : b;
+    const long long high = a < b ? b : a;
     return Span{low - 2, high + 2};
 }
 
@@ -380,11 +380,20 @@ bool refreshTexts(const Host* host) {
     return true;
 }
 
+// Each edge within this of 0, far beyond any window, so that a size as given
+// as large as an int holds still leaves a rectangle that fits.
+constexpr long long kFarthest = 1LL << 29;
+
+long long within(long long edge) {
+    if (edge < -kFarthest) return -kFarthest;
+    return edge > kFarthest ? kFarthest : edge;
+}
+
 }  // namespace
 
 Rect _wexoDrawnBounds(const Slider* slider) {
-    const int thickness = thicknessOf(slider);
-    const int knob = slider->knob;
+    const long long thickness = thicknessOf(slider);
+    const long long knob = slider->knob;
     // Trough, knob and grips, along the axis and across it.
     Span along = hull(spanOf(0, slider->length),
                       spanOf(knob - kKnobBefore, knob - kKnobBefore + kKnobLength));
@@ -397,7 +406,13 @@ Rect _wexoDrawnBounds(const Slider* slider) {
     const Span x = slider->vertical ? across : along;
     const Span y = slider->vertical ? along : across;
     const Rect& rect = slider->rect;
-    return Rect{rect.x + x.low, rect.y + rect.height - y.high, x.high - x.low, y.high - y.low};
+    const long long bottom = 0LL + rect.y + rect.height;
+    const long long x0 = within(rect.x + x.low);
+    const long long x1 = within(rect.x + x.high);
+    const long long y0 = within(bottom - y.high);
+    const long long y1 = within(bottom - y.low);
+    return Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                static_cast<int>(y1 - y0)};
 }
 
 Shown _wexoLookOf(const Slider* slider) {

@@ -78,16 +78,24 @@ bool needsBox(const Slider* slider, const Rect& bounds, const std::vector<Slider
     return false;
 }
 
+Rect between(long long x0, long long y0, long long x1, long long y1) {
+    if (x1 <= x0 || y1 <= y0) return Rect{0, 0, 0, 0};
+    return Rect{_wexoSaturate(x0), _wexoSaturate(y0), _wexoSaturate(x1 - x0),
+                _wexoSaturate(y1 - y0)};
+}
+
 // The four strips of the bounds around the rectangle.
 void paintAround(const Frame& f, const Rect& bounds, const Rect& rect) {
-    const int right = rect.x + rect.width;
-    const int bottom = rect.y + rect.height;
-    const Rect strips[4] = {
-        {bounds.x, bounds.y, bounds.width, rect.y - bounds.y},
-        {bounds.x, bottom, bounds.width, bounds.y + bounds.height - bottom},
-        {bounds.x, rect.y, rect.x - bounds.x, rect.height},
-        {right, rect.y, bounds.x + bounds.width - right, rect.height},
-    };
+    const long long left = bounds.x;
+    const long long top = bounds.y;
+    const long long right = 0LL + bounds.x + bounds.width;
+    const long long bottom = 0LL + bounds.y + bounds.height;
+    const long long x0 = rect.x;
+    const long long y0 = rect.y;
+    const long long x1 = 0LL + rect.x + rect.width;
+    const long long y1 = 0LL + rect.y + rect.height;
+    const Rect strips[4] = {between(left, top, right, y0), between(left, y1, right, bottom),
+                            between(left, y0, x0, y1), between(x1, y0, right, y1)};
     for (const Rect& strip : strips) {
         const Rect r = common(strip, f.area);
         if (r.width > 0 && r.height > 0) fill(f, r);
@@ -95,7 +103,8 @@ void paintAround(const Frame& f, const Rect& bounds, const Rect& rect) {
 }
 
 void drawOne(const Frame& f, const Slider* slider) {
-    const Canvas canvas{true, slider->rect.x, f.whole.height - slider->rect.y - slider->rect.height,
+    const Rect& r = slider->rect;
+    const Canvas canvas{true, r.x, _wexoSaturate(0LL + f.whole.height - r.y - r.height),
                         f.whole.width, f.whole.height};
     _wexoDrawSlider(slider, canvas);
 }

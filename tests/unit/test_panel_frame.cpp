@@ -4,6 +4,7 @@
 // buffer, or swapped where there is none; each slider kept to its rectangle.
 #include <GL/glut.h>
 
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -303,6 +304,20 @@ TEST_F(PanelFrame, TextOfASliderReachingOutOfThePanelStillDraws) {
         EXPECT_EQ(at[0], 0);
         EXPECT_EQ(at[1], 0);
     }
+}
+
+// Sizes as large as an int holds: what the drawing may light is worked out
+// without overflowing, and still holds the rectangle.
+TEST_F(PanelFrame, TheLargestSizesGivenAreBoundedWithoutOverflow) {
+    const int s = wexoHorizontalSlider(panel, 5, 5, INT_MAX, INT_MAX, 0.5f, nullptr);
+    const wexo::Rect bounds = wexo::_wexoDrawnBounds(record(s));
+    const wexo::Rect& r = record(s)->rect;
+    EXPECT_LE(bounds.x, r.x);
+    EXPECT_LE(bounds.y, r.y);
+    EXPECT_GE(0LL + bounds.x + bounds.width, 0LL + r.x + r.width);
+    EXPECT_GE(0LL + bounds.y + bounds.height, 0LL + r.y + r.height);
+    const auto calls = frame();
+    EXPECT_TRUE(draws(calls, s));
 }
 
 }  // namespace
