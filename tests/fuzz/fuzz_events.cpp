@@ -3873,6 +3873,9 @@ void run(Bytes& in) {
         GLUT_KEY_LEFT,      GLUT_KEY_RIGHT, GLUT_KEY_UP,  GLUT_KEY_DOWN, GLUT_KEY_PAGE_UP,
         GLUT_KEY_PAGE_DOWN, GLUT_KEY_HOME,  GLUT_KEY_END, GLUT_KEY_F1,   GLUT_KEY_INSERT};
     resetAll();
+    // As Mesa's GLX does: panels then draw their later frames over the last
+    // one, only where sliders changed.
+    fake::state().glxExtensions = "GLX_MESA_copy_sub_buffer";
     startApp();
     checkEveryStep();
     for (stepNumber = 0; stepNumber < kMaxSteps && !in.empty(); stepNumber++) {
