@@ -268,8 +268,7 @@ void _wexoDrawEntry(const Slider* slider) {
     } else {
         colour(1.0, 1.0, 1.0);
         glRectf(atX(x + kGlyphWidth * entry.cursor), atY(y - kGlyphDescent),
-                atX(x + kGlyphWidth * entry.cursor + 1),
-                atY(y - kGlyphDescent + kGlyphCellHeight));
+                atX(x + kGlyphWidth * entry.cursor + 1), atY(y - kGlyphDescent + kGlyphCellHeight));
     }
 }
 

@@ -94,7 +94,7 @@ struct Slider {
     float textValue;
     int textWidth;
     int textHeight;
-    unsigned textPass;  // the host's last frame that asked it
+    unsigned textPass;      // the host's last frame that asked it
     unsigned textRevision;  // counts what the callback wrote, from 1
 
     // Behaviour.
