@@ -16,8 +16,9 @@ target_compile_definitions(tarsel_e2e_tests PRIVATE
   TARSEL_DOCS_DIR="${PROJECT_SOURCE_DIR}/docs"
   WEXO_DRAW_PROBE="$<TARGET_FILE:wexo-draw-probe>"
   WEXO_COLOUR_PICKER_BIN="$<TARGET_FILE:wexo-colour-picker>"
-  WEXO_PARAMETERS_BIN="$<TARGET_FILE:wexo-parameters>")
-add_dependencies(tarsel_e2e_tests wexo-draw-probe wexo-colour-picker wexo-parameters)
+  WEXO_PARAMETERS_BIN="$<TARGET_FILE:wexo-parameters>"
+  WEXO_MIXER_BIN="$<TARGET_FILE:wexo-mixer>")
+add_dependencies(tarsel_e2e_tests wexo-draw-probe wexo-colour-picker wexo-parameters wexo-mixer)
 
 add_custom_target(screenshots
   COMMAND tarsel-screenshots $<TARGET_FILE:tarsel> ${PROJECT_SOURCE_DIR}/docs
@@ -25,6 +26,7 @@ add_custom_target(screenshots
     ${PROJECT_SOURCE_DIR}/docs
   COMMAND tarsel-screenshots --example parameters.png $<TARGET_FILE:wexo-parameters>
     ${PROJECT_SOURCE_DIR}/docs
-  DEPENDS tarsel tarsel-screenshots wexo-colour-picker wexo-parameters
+  COMMAND tarsel-screenshots --example mixer.png $<TARGET_FILE:wexo-mixer> ${PROJECT_SOURCE_DIR}/docs
+  DEPENDS tarsel tarsel-screenshots wexo-colour-picker wexo-parameters wexo-mixer
   COMMENT "Saving the README's screenshots to docs/"
   VERBATIM)

@@ -63,7 +63,8 @@ struct ExampleShot {
 };
 inline constexpr ExampleShot kColourPicker{"colour-picker.png", "Colour picker"};
 inline constexpr ExampleShot kParameters{"parameters.png", "Parameters"};
-inline constexpr ExampleShot kExamples[] = {kColourPicker, kParameters};
+inline constexpr ExampleShot kMixer{"mixer.png", "Mixer"};
+inline constexpr ExampleShot kExamples[] = {kColourPicker, kParameters, kMixer};
 
 // Every slider of `w` shows its knob, so none is caught before its first
 // frame of knob and trough.

@@ -280,7 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ExampleCase{shots::kColourPicker, "WEXO_COLOUR_PICKER_BIN",
                                   WEXO_COLOUR_PICKER_BIN, "ColourPicker"},
                       ExampleCase{shots::kParameters, "WEXO_PARAMETERS_BIN", WEXO_PARAMETERS_BIN,
-                                  "Parameters"}),
+                                  "Parameters"},
+                      ExampleCase{shots::kMixer, "WEXO_MIXER_BIN", WEXO_MIXER_BIN, "Mixer"}),
     [](const ::testing::TestParamInfo<ExampleCase>& i) { return std::string(i.param.name); });
 
 // ---- a second client --------------------------------------------------------

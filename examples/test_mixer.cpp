@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: MIT
+// wexo-mixer on a private Xvfb: 48 sliders in one child window, each one
+// reached by the keys, presses and drags over it and reporting as its
+// channel and control, the reset key from anywhere, and the panel following
+// the window with the values kept.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mixer_fixture.h"
+
+namespace e2e::mixer {
+namespace {
+
+struct KeyCase {
+    int channel;  // 0 to 15
+    Control control;
+    const char* key;
+    unsigned long keysym;
+    std::function<int(int from, Control c)> to;
+};
+
+int up(int k, Control) { return k + 1; }
+int down(int k, Control) { return k - 1; }
+int page_up(int k, Control c) { return k + positions_per_page(c); }
+int page_down(int k, Control c) { return k - positions_per_page(c); }
+int home(int, Control) { return 0; }
+int end(int, Control c) { return last_position(c); }
+
+// Each key reaches the slider under the pointer alone, in either row, in the
+// first and last columns and between, and it reports as its channel and
+// control; at an end, a key that cannot move it prints nothing.
+TEST_F(MixerTest, KeysReachTheSliderUnderThePointerAndNoOther) {
+    const KeyCase cases[] = {
+        {0, kFader, "Up", XK_Up, up},
+        {0, kFader, "Page Up", XK_Page_Up, page_up},
+        {0, kFader, "End", XK_End, end},
+        {0, kFader, "Up at the end", XK_Up, up},
+        {0, kPan, "Left", XK_Left, down},
+        {0, kGain, "Right", XK_Right, up},
+        {7, kPan, "Home", XK_Home, home},
+        {7, kPan, "Right", XK_Right, up},
+        {8, kGain, "Page Down", XK_Page_Down, page_down},
+        {8, kFader, "Down", XK_Down, down},
+        {12, kGain, "End", XK_End, end},
+        {15, kFader, "Home", XK_Home, home},
+        {15, kFader, "Down at the end", XK_Down, down},
+        {15, kPan, "Page Up", XK_Page_Up, page_up},
+        {1, kFader, "Down", XK_Down, down},
+    };
+    for (const KeyCase& k : cases) {
+        SCOPED_TRACE(std::string(kSettings[k.control].name) + " of channel " +
+                     std::to_string(k.channel + 1) + ", " + k.key);
+        ASSERT_TRUE(key_over(k.channel, k.control, k.keysym,
+                             k.to(position_[k.channel][k.control], k.control)));
+    }
+}
+
+// A press beside the knob pages that slider, towards the pointer.
+TEST_F(MixerTest, PressBesideTheKnobPagesThatSlider) {
+    struct Press {
+        int channel;
+        Control control;
+        bool high;  // at the high end, else the low end
+    };
+    const Press presses[] = {{3, kFader, false}, {3, kFader, true}, {11, kPan, true},
+                             {11, kGain, false}, {14, kFader, false}};
+    for (const Press& p : presses) {
+        SCOPED_TRACE(std::string(kSettings[p.control].name) + " of channel " +
+                     std::to_string(p.channel + 1) + (p.high ? ", high end" : ", low end"));
+        const Rect r = on_screen(p.channel, p.control);
+        // Two pixels in from the end, where no knob on a position can reach.
+        if (vertical(p.control))
+            x_->move_pointer(r.x + r.width / 2, p.high ? r.y + 2 : r.y + r.height - 3);
+        else
+            x_->move_pointer(p.high ? r.x + r.width - 3 : r.x + 2, r.y + r.height / 2);
+        x_->click(1);
+        int& at = position_[p.channel][p.control];
+        at = std::clamp(at + (p.high ? 1 : -1) * positions_per_page(p.control), 0,
+                        last_position(p.control));
+        ASSERT_TRUE(expect_lines({control_line(p.channel, p.control, at)}, kQuiet));
+    }
+}
+
+// A drag on a fader reports that fader alone, one whole dB at a time, down
+// from where it started.
+TEST_F(MixerTest, DragOnAFaderReportsItsPositions) {
+    constexpr int kChannel = 5;
+    const Rect r = on_screen(kChannel, kFader);
+    // The knob of the start, 0 dB, is where the fader's column shows knob pixels.
+    const std::size_t before = app_->lines().size();
+    const Image img = x_->grab(r);
+    const auto on_knob = img.find({r.width / 2, 0, 1, r.height}, any_knob);
+    ASSERT_TRUE(on_knob) << "no knob on the fader";
+    const int x = r.x + r.width / 2;
+    int y = r.y + on_knob->y + 2;
+    x_->move_pointer(x, y);
+    x_->press(1);
+    for (int i = 0; i < 12; ++i) x_->move_pointer(x, y += 5);
+    x_->release(1);
+
+    const std::regex fader_line(R"(fader 6 (-?\d+))");
+    ASSERT_TRUE(app_->read_line(kSettleTimeout)) << "no line for the press";
+    app_->drain(kQuiet);
+    const std::vector<std::string>& lines = app_->lines();
+    int last = kSettings[kFader].start;
+    int changes = 0;
+    for (std::size_t i = before; i < lines.size(); ++i) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(lines[i], m, fader_line)) << "line '" << lines[i] << "'";
+        const int db = std::stoi(m[1]);
+        const int k = db + 60;
+        if (i == before && k == last) continue;  // the press on the knob, reported as it is
+        EXPECT_LT(k, last) << lines[i] << " is not below the last report";
+        last = k;
+        ++changes;
+    }
+    EXPECT_GT(changes, 0) << "the drag moved nothing";
+    // 60 px down a 151 px travel of 66 positions: some 26 dB.
+    EXPECT_NEAR(last, kSettings[kFader].start - 26, 3);
+}
+
+// `r` puts all 48 back without a report, typed over the window's margin,
+// over the panel where no slider is, and over a slider; each slider then goes
+// on from its start.
+TEST_F(MixerTest, ResetPutsEverySliderBackFromAnywhere) {
+    const std::pair<const char*, std::function<void()>> spots[] = {
+        {"over the window's margin",
+         [&] {
+             const auto w = x_->geometry(main_);
+             x_->move_pointer(w->x + 3, w->y + kHeight / 2);
+         }},
+        {"over the panel between the rows",
+         [&] {
+             const auto p = x_->geometry(panel_);
+             x_->move_pointer(p->x + 400, p->y + panel_height() / 2);
+         }},
+        {"over channel 10's pan", [&] { point_at(9, kPan); }},
+    };
+    for (const auto& [where, point] : spots) {
+        SCOPED_TRACE(where);
+        ASSERT_TRUE(key_over(2, kFader, XK_Home, 0));
+        ASSERT_TRUE(key_over(9, kPan, XK_End, last_position(kPan)));
+        ASSERT_TRUE(key_over(15, kGain, XK_Left, position_[15][kGain] - 1));
+        point();
+        x_->tap_key(XK_r);
+        ASSERT_TRUE(expect_lines({"reset"}, kQuiet));
+        for (auto& channel : position_)
+            for (Control c : kControls) channel[c] = kSettings[c].start;
+        EXPECT_TRUE(key_over(2, kFader, XK_Up, kSettings[kFader].start + 1));
+        EXPECT_TRUE(key_over(9, kPan, XK_Left, kSettings[kPan].start - 1));
+        EXPECT_TRUE(key_over(15, kGain, XK_Right, kSettings[kGain].start + 1));
+    }
+}
+
+// The window keeps one child however many sliders it holds; the panel
+// follows the window, the bottom row stays on its bottom edge, and values
+// outlive the resizes.
+TEST_F(MixerTest, PanelFollowsTheWindowAndKeepsTheValues) {
+    ASSERT_TRUE(key_over(9, kFader, XK_Page_Down, position_[9][kFader] - positions_per_page(kFader)));
+    ASSERT_TRUE(key_over(1, kGain, XK_Home, 0));
+    const std::pair<int, int> sizes[] = {{700, 620}, {300, 200}, {1000, 700}, {kWidth, kHeight}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        ASSERT_TRUE(resize_and_wait_report(w, h));
+        ASSERT_TRUE(wait_for_panel(w, h));
+        if (panel_height() < 2 * (kMargin + kColumnHeight)) continue;  // the rows overlap
+        // The bottom row where the new height puts it: its key reaches it.
+        ASSERT_TRUE(key_over(9, kFader, XK_Up, position_[9][kFader] + 1));
+        ASSERT_TRUE(key_over(9, kFader, XK_Down, position_[9][kFader] - 1));
+    }
+    EXPECT_TRUE(key_over(1, kGain, XK_Right, 1));
+    EXPECT_TRUE(key_over(9, kFader, XK_Down, position_[9][kFader] - 1));
+}
+
+}  // namespace
+}  // namespace e2e::mixer
