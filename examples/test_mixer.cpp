@@ -70,8 +70,11 @@ TEST_F(MixerTest, PressBesideTheKnobPagesThatSlider) {
         Control control;
         bool high;  // at the high end, else the low end
     };
-    const Press presses[] = {{3, kFader, false}, {3, kFader, true}, {11, kPan, true},
-                             {11, kGain, false}, {14, kFader, false}};
+    const Press presses[] = {{3, kFader, false},
+                             {3, kFader, true},
+                             {11, kPan, true},
+                             {11, kGain, false},
+                             {14, kFader, false}};
     for (const Press& p : presses) {
         SCOPED_TRACE(std::string(kSettings[p.control].name) + " of channel " +
                      std::to_string(p.channel + 1) + (p.high ? ", high end" : ", low end"));
@@ -164,7 +167,8 @@ TEST_F(MixerTest, ResetPutsEverySliderBackFromAnywhere) {
 // follows the window, the bottom row stays on its bottom edge, and values
 // outlive the resizes.
 TEST_F(MixerTest, PanelFollowsTheWindowAndKeepsTheValues) {
-    ASSERT_TRUE(key_over(9, kFader, XK_Page_Down, position_[9][kFader] - positions_per_page(kFader)));
+    ASSERT_TRUE(
+        key_over(9, kFader, XK_Page_Down, position_[9][kFader] - positions_per_page(kFader)));
     ASSERT_TRUE(key_over(1, kGain, XK_Home, 0));
     const std::pair<int, int> sizes[] = {{700, 620}, {300, 200}, {1000, 700}, {kWidth, kHeight}};
     for (auto [w, h] : sizes) {
