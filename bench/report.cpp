@@ -284,6 +284,71 @@ void targets(Table& tab, const Setup& o) {
           "cover every thread of the program (llvmpipe renders on threads of its own).\n";
 }
 
+std::string kb_ms(const CountCost* c) {
+    if (!c || c->runs.empty()) return "— | —";
+    return number(*median_rss_kb(*c), 0) + " | " + number(*median_frames_ms(*c), 1);
+}
+
+// Per slider added, from the smallest count to `n`, of either kind.
+std::string per_slider(const PanelCosts& p, bool panel, int n) {
+    const CountCost* one = find_cost(p, 1, panel);
+    const CountCost* many = find_cost(p, n, panel);
+    if (!one || !many || one->runs.empty() || many->runs.empty() || n <= 1) return "—";
+    const double added = n - 1;
+    return number((*median_rss_kb(*many) - *median_rss_kb(*one)) / added, 1) + " kB, " +
+           number((*median_frames_ms(*many) - *median_frames_ms(*one)) / added, 3) + " ms";
+}
+
+void panel_section(std::ostringstream& md, const PanelCosts& p, const PanelSettings& s) {
+    md << "\n## Many sliders: one panel against slider windows\n\n"
+       << "180 x 20 sliders in a grid in one 2020 x 1120 window, each count started " << s.runs
+       << " time" << (s.runs == 1 ? "" : "s")
+       << " on a fresh Xvfb (medians). Resident: VmRSS once every window has drawn; start-up: "
+          "from the first creation call to every window's first frame.\n\n"
+       << "| sliders | panel: resident (kB) | panel: start-up (ms) | windows: resident (kB) | "
+          "windows: start-up (ms) |\n| ---: | ---: | ---: | ---: | ---: |\n";
+    std::vector<int> all = s.counts;
+    all.insert(all.end(), s.window_counts.begin(), s.window_counts.end());
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    for (int n : all)
+        md << "| " << n << " | " << kb_ms(find_cost(p, n, true)) << " | "
+           << kb_ms(find_cost(p, n, false)) << " |\n";
+    const int largest = all.empty() ? 0 : all.back();
+    md << "\nPer slider added, from 1 to " << largest << ": in a panel "
+       << per_slider(p, true, largest) << "; as slider windows " << per_slider(p, false, largest)
+       << ".\n\n";
+    md << "| measure | |\n| --- | --- |\n";
+    auto drag = [&](const std::optional<PanelDrag>& d, const std::string& what) {
+        md << "| CPU per drag motion, " << what << ", schedstat of all threads (ms) | ";
+        if (!d || d->reached <= 0) {
+            md << "— |\n";
+            return;
+        }
+        md << number(d->cpu_sched_ms / d->reached, 3) << " (" << d->reached << " motions "
+           << s.pace.count() << " ms apart; " << d->counts.slider_swaps
+           << " panel or slider redraws) |\n";
+    };
+    drag(p.drag_panel, "a slider in a panel of " + std::to_string(s.drag_in));
+    drag(p.drag_window, "a lone slider window");
+    if (p.idle) {
+        const Counts& c = p.idle->counts;
+        md << "| idle panel of " << p.idle->sliders << ", " << number(p.idle->idle_s, 1)
+           << " s: CPU (schedstat ms, utime+stime ms), redraws, timer firings, wake-ups | "
+           << number(p.idle->cpu_sched_ms, 3) << ", " << number(p.idle->cpu_stat_ms, 0) << ", "
+           << c.scene_swaps + c.slider_swaps << ", " << c.timers_fired << ", " << c.selects
+           << " |\n";
+    }
+    md << "\n| target | measured | |\n| --- | --- | --- |\n";
+    for (const auto& v : panel_verdicts(p, s))
+        md << "| " << v.target << " | " << v.measured << " | " << (v.pass ? "PASS" : "MISS")
+           << " |\n";
+    if (!p.problems.empty()) {
+        md << "\n";
+        for (const auto& e : p.problems) md << "- problem: " << e << "\n";
+    }
+}
+
 void callgrind_section(std::ostringstream& md, const CallgrindSplit& cg, const Subject& tarsel) {
     md << "\n## Where the CPU goes (callgrind, " << tarsel.label << ")\n\n";
     if (!cg.problems.empty()) {
@@ -340,7 +405,7 @@ void problems_section(Table& tab, const Setup& o) {
 
 std::string report(const Setup& o, const std::vector<RoundResult>& t,
                    const std::vector<RoundResult>& p, const std::optional<CallgrindSplit>& cg,
-                   const Machine& m) {
+                   const std::optional<PanelCosts>& panels, const Machine& m) {
     Table tab{{}, t, p};
     header(tab, o, m);
     startup_rows(tab);
@@ -353,6 +418,7 @@ std::string report(const Setup& o, const std::vector<RoundResult>& t,
     memory_changes(tab.md, o.tarsel, t);
     memory_changes(tab.md, o.plain, p);
     targets(tab, o);
+    if (panels) panel_section(tab.md, *panels, o.panel);
     if (cg) callgrind_section(tab.md, *cg, o.tarsel);
     problems_section(tab, o);
     return tab.md.str();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "callgrind.h"
+#include "panels.h"
 #include "rounds.h"
 
 namespace bench {
@@ -18,6 +19,8 @@ struct Setup {
     Settings settings;
     bool short_mode = false;
     Subject tarsel, plain;
+    bool panels = true;  // the cost of many sliders, in a panel and as windows
+    PanelSettings panel;
 };
 
 // Name and value, a row each.
@@ -25,6 +28,6 @@ using Machine = std::vector<std::pair<std::string, std::string>>;
 
 std::string report(const Setup& o, const std::vector<RoundResult>& t,
                    const std::vector<RoundResult>& p, const std::optional<CallgrindSplit>& cg,
-                   const Machine& m);
+                   const std::optional<PanelCosts>& panels, const Machine& m);
 
 }  // namespace bench

@@ -180,7 +180,71 @@ void memory_targets(Verdicts& v, const std::vector<RoundResult>& t) {
     }
 }
 
+// What a figure of `many` adds over `one`, both medians; nullopt unless both ran.
+std::optional<double> added(const CountCost* one, const CountCost* many,
+                            std::optional<double> (*median)(const CountCost&)) {
+    if (!one || !many) return std::nullopt;
+    const std::optional<double> a = median(*one), b = median(*many);
+    if (!a || !b) return std::nullopt;
+    return *b - *a;
+}
+
+// What `n` sliders in a panel add over a panel holding one.
+void panel_growth_targets(Verdicts& v, const PanelCosts& p, int n) {
+    const std::string more = std::to_string(n) + " sliders in a panel add over a panel of 1";
+    const CountCost* one = find_cost(p, 1, true);
+    const CountCost* many = find_cost(p, n, true);
+    if (const auto kb = added(one, many, median_rss_kb)) {
+        v.add(more + ": ≤ 1 MiB resident (medians)", number(*kb, 0) + " kB", *kb <= 1024);
+    } else {
+        v.not_measured(more + ": ≤ 1 MiB resident");
+    }
+    if (const auto ms = added(one, many, median_frames_ms)) {
+        v.add(more + ": ≤ 10 ms from creation to the first frame (medians)", number(*ms, 1) + " ms",
+              *ms <= 10);
+    } else {
+        v.not_measured(more + ": ≤ 10 ms to the first frame");
+    }
+}
+
+void panel_drag_target(Verdicts& v, const PanelCosts& p) {
+    const std::string target = "CPU per drag motion in a panel of " +
+                               std::to_string(p.drag_panel ? p.drag_panel->sliders : 0) +
+                               " ≤ 2 × a lone slider window";
+    if (!p.drag_panel || !p.drag_window || p.drag_panel->reached <= 0 ||
+        p.drag_window->reached <= 0) {
+        v.not_measured(target);
+        return;
+    }
+    const double panel = p.drag_panel->cpu_sched_ms / p.drag_panel->reached;
+    const double window = p.drag_window->cpu_sched_ms / p.drag_window->reached;
+    v.add(target, number(panel, 3) + " vs " + number(window, 3) + " ms", panel <= 2 * window);
+}
+
+void panel_idle_target(Verdicts& v, const PanelCosts& p, const PanelSettings& s) {
+    const std::string target = "idle panel of " + std::to_string(s.drag_in) + ", " +
+                               number(s.idle_s, 0) + " s: 0 redraws, 0 timer firings, CPU < 1 ms";
+    if (!p.idle) {
+        v.not_measured(target);
+        return;
+    }
+    const Counts& c = p.idle->counts;
+    const std::uint64_t redraws = c.scene_swaps + c.slider_swaps;
+    v.add(target,
+          std::to_string(redraws) + " redraws, " + std::to_string(c.timers_fired) +
+              " timer firings, " + number(p.idle->cpu_sched_ms, 3) + " ms",
+          redraws == 0 && c.timers_fired == 0 && p.idle->cpu_sched_ms < 1.0);
+}
+
 }  // namespace
+
+std::vector<Verdict> panel_verdicts(const PanelCosts& p, const PanelSettings& s) {
+    Verdicts v;
+    panel_growth_targets(v, p, 100);
+    panel_drag_target(v, p);
+    panel_idle_target(v, p, s);
+    return v.list;
+}
 
 bool no_worse(double ours, double theirs, double slack) {
     return ours <= std::max(theirs * 1.10, theirs + slack);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "panels.h"
 #include "rounds.h"
 
 namespace bench {
@@ -22,5 +23,9 @@ bool no_worse(double ours, double theirs, double slack);
 // tarsel's rounds `t` against the plain program's `p`.
 std::vector<Verdict> verdicts(const std::vector<RoundResult>& t, const std::vector<RoundResult>& p,
                               const Settings& s);
+
+// Many sliders in a panel: what 100 add over one, a drag against a lone
+// slider window, and an idle panel.
+std::vector<Verdict> panel_verdicts(const PanelCosts& p, const PanelSettings& s);
 
 }  // namespace bench

@@ -4,6 +4,7 @@
 //
 //   tarsel-bench [--rounds N] [--startups N] [--short] [--callgrind | --no-callgrind]
 //                [--out FILE] [--tarsel BIN] [--plain BIN] [--shim LIB]
+//                [--no-panels] [--many BIN]
 //
 // Exit status 1 only when the benchmark could not do its job (a program died,
 // a frame never came, report lines went missing); timing figures and the
@@ -30,7 +31,8 @@ struct Options : Setup {
 [[noreturn]] void usage(int status) {
     std::cerr << "usage: tarsel-bench [--rounds N] [--startups N] [--short]\n"
                  "                    [--callgrind | --no-callgrind]\n"
-                 "                    [--out FILE] [--tarsel BIN] [--plain BIN] [--shim LIB]\n";
+                 "                    [--out FILE] [--tarsel BIN] [--plain BIN] [--shim LIB]\n"
+                 "                    [--no-panels] [--many BIN]\n";
     std::exit(status);
 }
 
@@ -39,6 +41,7 @@ Options parse(int argc, char** argv) {
     o.tarsel = {"tarsel", TARSEL_BIN_DEFAULT, "Tarsel"};
     o.plain = {"plain GLUT", PLAIN_BIN_DEFAULT, "Plain slider"};
     o.settings.shim = SHIM_DEFAULT;
+    o.panel.client = MANY_SLIDERS_DEFAULT;
     int rounds = -1, startups = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -67,6 +70,10 @@ Options parse(int argc, char** argv) {
             o.plain.path = value();
         } else if (a == "--shim") {
             o.settings.shim = value();
+        } else if (a == "--no-panels") {
+            o.panels = false;
+        } else if (a == "--many") {
+            o.panel.client = value();
         } else if (a == "-h" || a == "--help") {
             usage(0);
         } else {
@@ -81,7 +88,14 @@ Options parse(int argc, char** argv) {
         o.settings.hover_moves = 100;
         o.settings.clicks = 3;
         o.callgrind_events = 20;
+        // The panel of 100 that the targets ask about, and windows to 10.
+        o.panel.counts = {1, 10, 100};
+        o.panel.window_counts = {1, 10};
+        o.panel.runs = 1;
+        o.panel.drag_events = 100;
+        o.panel.idle_s = 2;
     }
+    o.panel.shim = o.settings.shim;
     if (rounds >= 0) o.settings.rounds = rounds;
     if (startups > 0) o.settings.startups = startups;
     if (o.callgrind < 0) o.callgrind = o.short_mode ? 0 : 1;
@@ -116,10 +130,11 @@ void run_rounds(const Options& o, std::vector<RoundResult>& t, std::vector<Round
 
 // The benchmark broke somewhere, rather than measured badly.
 bool broken(const std::vector<RoundResult>& t, const std::vector<RoundResult>& p,
-            const std::optional<CallgrindSplit>& cg) {
+            const std::optional<CallgrindSplit>& cg, const std::optional<PanelCosts>& panels) {
     for (const auto* rounds : {&t, &p})
         for (const auto& r : *rounds)
             if (!r.problems.empty()) return true;
+    if (panels && !panels->problems.empty()) return true;
     return cg && !cg->problems.empty();
 }
 
@@ -135,15 +150,17 @@ int main(int argc, char** argv) {
         std::cerr << "callgrind: a drag of " << o.callgrind_events << " motions...\n";
         cg = run_callgrind(o.tarsel, o.callgrind_events, o.out.empty() ? "" : o.out + ".callgrind");
     }
+    std::optional<PanelCosts> panels;
+    if (o.panels) panels = run_panel_costs(o.panel);
     Machine m = machine(TARSEL_BUILD);
     m.emplace_back("load average (1, 5, 15 min) before / after",
                    load_before + " / " + load_average());
-    const std::string md = report(o, t, p, cg, m);
+    const std::string md = report(o, t, p, cg, panels, m);
     std::cout << md;
     if (!o.out.empty()) {
         std::ofstream out(o.out);
         out << md;
         if (!out) std::cerr << "cannot write " << o.out << "\n";
     }
-    return broken(t, p, cg) ? 1 : 0;
+    return broken(t, p, cg, panels) ? 1 : 0;
 }

@@ -10,6 +10,8 @@
 
 #include "bench_support.h"
 #include "callgrind.h"
+#include "panels.h"
+#include "targets.h"
 
 using namespace bench;
 
@@ -175,6 +177,42 @@ TEST(CounterFile, NotAttachedBeforeTheShimWritesIt) {
     CounterFile zero(dir + "/zero");
     EXPECT_FALSE(zero.attached());
     std::filesystem::remove_all(dir);
+}
+
+// The many-slider client's line once every window has drawn.
+TEST(ParseReady, TakesTheClientsTimesAndNothingElse) {
+    const auto r = parse_ready("ready 1.25 31.50");
+    ASSERT_TRUE(r);
+    EXPECT_DOUBLE_EQ(r->create_ms, 1.25);
+    EXPECT_DOUBLE_EQ(r->frames_ms, 31.5);
+    for (const char* bad : {"", "ready", "ready 1.0", "ready x 2", "ready 1 2 3",
+                            "We got a \"slider(0.5)\" event", "ready 5 2", "ready -1 2"})
+        EXPECT_FALSE(parse_ready(bad)) << "'" << bad << "'";
+}
+
+// The panel targets from figures made up to lie either side of each bound.
+TEST(PanelVerdicts, EachTargetPassesOrMissesOnItsBound) {
+    auto cost = [](int n, long kb, double ms) {
+        CountCost c;
+        c.n = n;
+        c.panel = true;
+        c.runs.push_back({kb, 1, ms, 1});
+        return c;
+    };
+    PanelSettings s;
+    for (bool within : {true, false}) {
+        SCOPED_TRACE(within ? "within" : "beyond");
+        PanelCosts p;
+        p.costs = {cost(1, 100000, 40), cost(100, within ? 101000 : 101100, within ? 49 : 51)};
+        p.drag_panel = PanelDrag{100, true, 100, 100, within ? 190.0 : 210.0, {}};
+        p.drag_window = PanelDrag{1, false, 100, 100, 100.0, {}};
+        p.idle = PanelIdle{100, 10, within ? 0.0 : 2.0, 0, {}};
+        const auto v = panel_verdicts(p, s);
+        ASSERT_EQ(v.size(), 4u);
+        for (const auto& verdict : v) EXPECT_EQ(verdict.pass, within) << verdict.target;
+    }
+    const auto none = panel_verdicts(PanelCosts{}, s);
+    for (const auto& verdict : none) EXPECT_EQ(verdict.measured, "not measured") << verdict.target;
 }
 
 }  // namespace
