@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -33,7 +34,7 @@ struct Pair {
     bool vertical;
 };
 constexpr Pair kHorizontal{"window", "panel", {10, 10, 280, 20}, false};
-constexpr Pair kVertical{"vwindow", "vpanel", {10, 40, 30, 200}, true};
+constexpr Pair kVertical{"vwindow", "vpanel", {10, 40, 50, 200}, true};
 constexpr Rect kPanel{310, 0, 300, 250};
 // The neighbours, 2 px apart, in the panel.
 constexpr Rect kA{60, 40, 230, 20}, kB{60, 62, 230, 20}, kC{60, 84, 230, 20};
@@ -94,8 +95,8 @@ protected:
         if (HasFailure() && last_window_.width > 0) {
             const std::string dir =
                 artifact_dir(std::filesystem::temp_directory_path() / "e2e-artifacts");
-            const std::string name =
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::replace(name.begin(), name.end(), '/', '-');
             save_png(last_window_, dir + "/" + name + ".window.png");
             save_png(last_panel_, dir + "/" + name + ".panel.png");
             std::cerr << "last grabs: " << dir << "/" << name << ".{window,panel}.png\n";

@@ -31,8 +31,8 @@ struct twin {
 
 /* The window's sliders, then their twins, then the neighbours. */
 static struct twin twins[] = {
-    {"window", 0, 10, 10, 280, 20, 0.3f, 0}, {"vwindow", 1, 10, 40, 30, 200, 0.6f, 0},
-    {"panel", 0, 10, 10, 280, 20, 0.3f, 0},  {"vpanel", 1, 10, 40, 30, 200, 0.6f, 0},
+    {"window", 0, 10, 10, 280, 20, 0.3f, 0}, {"vwindow", 1, 10, 40, 50, 200, 0.6f, 0},
+    {"panel", 0, 10, 10, 280, 20, 0.3f, 0},  {"vpanel", 1, 10, 40, 50, 200, 0.6f, 0},
     {"a", 0, 60, 40, 230, 20, 0.5f, 0},      {"b", 0, 60, 62, 230, 20, 0.5f, 0},
     {"c", 0, 60, 84, 230, 20, 0.5f, 0}};
 enum { kTwins = sizeof twins / sizeof twins[0], kWindowSliders = 2 };
