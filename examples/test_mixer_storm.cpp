@@ -2,8 +2,9 @@
 // A storm of random input at wexo-mixer on a private Xvfb: pointer moves,
 // presses, holds, the wheel and keys over its 48 sliders in one panel, and
 // resizes of the window from 1x1 to 2000x2000. Afterwards the mixer must be
-// alive, exact, no bigger than after the first thousand events, and every
-// line it printed whole, well formed and in its control's range.
+// alive and exact, the same round of keys over its sliders done again must
+// take no more memory, and every line it printed must be whole, well formed
+// and in its control's range.
 //
 // The seed is printed; TARSEL_STORM_SEED=N replays a storm and
 // TARSEL_STORM_EVENTS sets its length (default 10000).
@@ -21,7 +22,10 @@ namespace e2e::mixer {
 namespace {
 
 constexpr int kMaxSide = 2000;
-constexpr long kRssSlackKiB = 512;
+// Rounds of keys over every slider after the storm, and how far the last may
+// take the resident size past every round but the first.
+constexpr int kRounds = 6;
+constexpr long kRssSlackKiB = 256;
 // Longer than the first repeat's 500 ms.
 constexpr Millis kQuiet = 800ms;
 constexpr auto kStormBudget = std::chrono::seconds(45);
@@ -136,6 +140,25 @@ protected:
         while (auto line = app_->nextLine(0ms)) check_line(*line);
     }
 
+    // Over each slider, a key up and one down, each giving its line, then `r`.
+    void every_slider_up_and_down() {
+        const auto panel = x_->geometry(x_->children(main_).at(0));
+        ASSERT_TRUE(panel);
+        for (int ch = 0; ch < kChannels; ++ch)
+            for (Control c : kControls) {
+                const Rect r = control_in_panel(ch, c, kHeight - 2 * kMargin);
+                x_->move_pointer(panel->x + r.x + r.width / 2, panel->y + r.y + r.height - 3);
+                for (unsigned long key : {XK_Up, XK_Down}) {
+                    x_->tap_key(key);
+                    const auto line = app_->nextLine(kSettleTimeout);
+                    ASSERT_TRUE(line) << "no line for a key on channel " << ch + 1;
+                    check_line(*line);
+                }
+            }
+        x_->tap_key(XK_r);
+        ASSERT_EQ(app_->nextLine(kSettleTimeout), "reset");
+    }
+
     void release_all() {
         for (int b = 1; b <= 3; ++b) {
             if (down_[b]) x_->release(b);
@@ -205,24 +228,29 @@ TEST_F(MixerStorm, LeavesTheMixerAliveExactAndNoBigger) {
     const auto deadline = Clock::now() + kStormBudget;
 
     int sent = 0;
-    storm(rng, 1000, &sent, deadline);
-    release_all();
-    ASSERT_TRUE(settle_at(kWidth, kHeight));
-    for (const std::string& line : app_->linesUntilQuiet(kQuiet)) check_line(line);
-    ASSERT_TRUE(app_->alive()) << "died within the first 1000 events";
-    const long early = rssKiB(app_->pid());
-
     storm(rng, events, &sent, deadline);
     release_all();
     ASSERT_TRUE(settle_at(kWidth, kHeight)) << "after " << sent << " events";
     for (const std::string& line : app_->linesUntilQuiet(kQuiet)) check_line(line);
     ASSERT_TRUE(app_->alive()) << "died in the storm";
-    const long late = rssKiB(app_->pid());
-    std::cout << sent << " events; resident " << early << " KiB after 1000, " << late
-              << " KiB at the end" << std::endl;
     EXPECT_GE(sent, std::min(events, 5000)) << "the storm ran out of time early";
-    EXPECT_LE(late - early, kRssSlackKiB) << "resident size grew from " << early << " KiB to "
-                                          << late << " KiB over " << sent - 1000 << " events";
+
+    // The same work done again and again does not grow the program: a key
+    // up and down on each of the 48 sliders, and the reset, in rounds. The
+    // driver's buffers move the resident size up and down by a megabyte or
+    // so from round to round; a leak would climb past all of it.
+    std::vector<long> resident;
+    for (int round = 0; round < kRounds; ++round) {
+        ASSERT_NO_FATAL_FAILURE(every_slider_up_and_down());
+        resident.push_back(rssKiB(app_->pid()));
+    }
+    std::cout << sent << " events; resident after each round of keys (KiB):";
+    for (long kib : resident) std::cout << " " << kib;
+    std::cout << std::endl;
+    const long highest = *std::max_element(resident.begin() + 1, resident.end() - 1);
+    EXPECT_LE(resident.back() - highest, kRssSlackKiB)
+        << "the last round of keys took the resident size to " << resident.back()
+        << " KiB, past the " << highest << " KiB of the rounds before it";
 
     // Exact afterwards: `r` puts all back, and a key on each row's fader and
     // on a pan gives the position next to its start.
