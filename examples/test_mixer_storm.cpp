@@ -23,9 +23,12 @@ namespace {
 
 constexpr int kMaxSide = 2000;
 // Rounds of keys over every slider after the storm, and how far the last may
-// take the resident size past every round but the first.
-constexpr int kRounds = 6;
-constexpr long kRssSlackKiB = 256;
+// take the resident size past every round but the first. The resident size
+// climbs over the first few rounds and then holds (the GL driver's caches
+// filling), and jumps by a 1 MiB chunk of its buffers now and then; a leak
+// keeps climbing. memcheck (scripts/memcheck.sh) looks for leaks themselves.
+constexpr int kRounds = 8;
+constexpr long kRssSlackKiB = 2048;
 // Longer than the first repeat's 500 ms.
 constexpr Millis kQuiet = 800ms;
 constexpr auto kStormBudget = std::chrono::seconds(45);
@@ -42,35 +45,27 @@ bool isReport(const std::string& line) {
 constexpr unsigned long kKeys[] = {XK_Left,      XK_Right, XK_Up,  XK_Down, XK_Page_Up,
                                    XK_Page_Down, XK_Home,  XK_End, XK_r,    XK_x};
 
-class MixerStorm : public ::testing::Test {
+class MixerStorm : public StormTest {
 protected:
     void SetUp() override {
-        xvfb_ = std::make_unique<Xvfb>();
-        x_ = std::make_unique<XSession>(xvfb_->display());
-        app_ = std::make_unique<RawProgram>(mixer_path(), xvfb_->display());
-        auto w = x_->wait_for_window("Mixer", kStartTimeout);
-        ASSERT_TRUE(w) << "no window\n" << app_->report();
-        main_ = *w;
-        ASSERT_EQ(app_->nextLine(kStartTimeout), reshape_text(kWidth, kHeight)) << app_->report();
-        requested_.push_back({kWidth, kHeight});
-        ASSERT_TRUE(settle_panel(kWidth, kHeight));
+        launch(mixer_path(), "Mixer", {kWidth, kHeight});
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(laid_out(kWidth, kHeight));
         origin_ = *x_->geometry(main_);
     }
 
-    void TearDown() override {
-        if (HasFailure() && app_) std::cerr << app_->report() << "\n";
+    std::string reshape_text(int width, int height) const override {
+        return mixer::reshape_text(width, height);
     }
 
     // The panel laid out for the size and drawn with knobs.
-    ::testing::AssertionResult settle_panel(int width, int height) {
+    ::testing::AssertionResult laid_out(int width, int height) override {
         const Rect want = panel_in_window(width, height);
-        WindowId panel = 0;
         const bool ok = poll_until(
             [&] {
                 const auto kids = x_->children(main_);
                 if (kids.size() != 1 || x_->geometry_in_parent(kids[0]) != want) return false;
-                panel = kids[0];
-                const auto img = x_->grab(panel);
+                const auto img = x_->grab(kids[0]);
                 return img && img->any(img->bounds(), any_knob);
             },
             kSettleTimeout);
@@ -78,45 +73,12 @@ protected:
         return ::testing::AssertionFailure() << "no panel drawn at " << want;
     }
 
-    ::testing::AssertionResult settle_at(int width, int height) {
-        if (size_ == std::pair{width, height}) {
-            auto r = resize_and_wait(width, height - 1);
-            if (!r) return r;
-        }
-        auto r = resize_and_wait(width, height);
-        if (!r) return r;
-        return settle_panel(width, height);
-    }
-
-    ::testing::AssertionResult resize_and_wait(int width, int height) {
-        resize(width, height);
-        const std::string want = reshape_text(width, height);
-        const auto deadline = Clock::now() + kSettleTimeout * 2;
-        while (Clock::now() < deadline) {
-            const auto left = std::chrono::duration_cast<Millis>(deadline - Clock::now());
-            auto line = app_->nextLine(std::max(left, 0ms));
-            if (!line) break;
-            check_line(*line);
-            if (*line == want) return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure()
-               << "no '" << want << "'; mixer " << (app_->alive() ? "alive" : "dead");
-    }
-
-    void resize(int width, int height) {
-        x_->resize(main_, width, height);
-        size_ = {width, height};
-        requested_.push_back(size_);
-    }
-
     // Well formed, a channel of the 16, a value in its control's range, and
     // each reshape a size asked for, in the order asked.
-    void check_line(const std::string& line) {
+    void check_line(const std::string& line) override {
         std::smatch m;
         if (std::regex_match(line, m, kReshapeLine)) {
-            const std::pair size{std::stoi(m[1]), std::stoi(m[2])};
-            while (matched_ < requested_.size() && requested_[matched_] != size) ++matched_;
-            EXPECT_LT(matched_, requested_.size()) << "'" << line << "' is no size asked for";
+            check_reshape({std::stoi(m[1]), std::stoi(m[2])}, line);
             return;
         }
         if (line == "reset") return;
@@ -136,34 +98,24 @@ protected:
         }
     }
 
-    void read_available() {
-        while (auto line = app_->nextLine(0ms)) check_line(*line);
-    }
-
-    // Over each slider, a key up and one down, each giving its line, then `r`.
+    // `r`, then over each slider a key up and one down, each giving its line:
+    // from the start, none is at an end.
     void every_slider_up_and_down() {
         const auto panel = x_->geometry(x_->children(main_).at(0));
         ASSERT_TRUE(panel);
+        x_->move_pointer(origin_.x + 3, origin_.y + 3);
+        x_->tap_key(XK_r);
+        ASSERT_EQ(app_->nextLine(kSettleTimeout), "reset");
         for (int ch = 0; ch < kChannels; ++ch)
             for (Control c : kControls) {
                 const Rect r = control_in_panel(ch, c, kHeight - 2 * kMargin);
                 x_->move_pointer(panel->x + r.x + r.width / 2, panel->y + r.y + r.height - 3);
-                for (unsigned long key : {XK_Up, XK_Down}) {
+                const int start = kSettings[c].start;
+                for (auto [key, to] : {std::pair{XK_Up, start + 1}, std::pair{XK_Down, start}}) {
                     x_->tap_key(key);
-                    const auto line = app_->nextLine(kSettleTimeout);
-                    ASSERT_TRUE(line) << "no line for a key on channel " << ch + 1;
-                    check_line(*line);
+                    ASSERT_EQ(app_->nextLine(kSettleTimeout), control_line(ch, c, to));
                 }
             }
-        x_->tap_key(XK_r);
-        ASSERT_EQ(app_->nextLine(kSettleTimeout), "reset");
-    }
-
-    void release_all() {
-        for (int b = 1; b <= 3; ++b) {
-            if (down_[b]) x_->release(b);
-            down_[b] = false;
-        }
     }
 
     void storm(std::mt19937_64& rng, int events, int* sent, const Clock::time_point& deadline) {
@@ -205,15 +157,7 @@ protected:
         }
     }
 
-    std::unique_ptr<Xvfb> xvfb_;
-    std::unique_ptr<XSession> x_;
-    std::unique_ptr<RawProgram> app_;
-    WindowId main_ = 0;
     Rect origin_;
-    std::pair<int, int> size_{kWidth, kHeight};
-    std::vector<std::pair<int, int>> requested_;
-    std::size_t matched_ = 0;
-    bool down_[4] = {};
     int holds_ = 0;
 };
 
@@ -235,10 +179,9 @@ TEST_F(MixerStorm, LeavesTheMixerAliveExactAndNoBigger) {
     ASSERT_TRUE(app_->alive()) << "died in the storm";
     EXPECT_GE(sent, std::min(events, 5000)) << "the storm ran out of time early";
 
-    // The same work done again and again does not grow the program: a key
-    // up and down on each of the 48 sliders, and the reset, in rounds. The
-    // driver's buffers move the resident size up and down by a megabyte or
-    // so from round to round; a leak would climb past all of it.
+    // Exact afterwards, and the same work done again and again does not grow
+    // the program: the reset, and a key up and down on each of the 48
+    // sliders with the lines of a fresh start, in rounds.
     std::vector<long> resident;
     for (int round = 0; round < kRounds; ++round) {
         ASSERT_NO_FATAL_FAILURE(every_slider_up_and_down());
@@ -252,27 +195,7 @@ TEST_F(MixerStorm, LeavesTheMixerAliveExactAndNoBigger) {
         << "the last round of keys took the resident size to " << resident.back()
         << " KiB, past the " << highest << " KiB of the rounds before it";
 
-    // Exact afterwards: `r` puts all back, and a key on each row's fader and
-    // on a pan gives the position next to its start.
-    x_->move_pointer(origin_.x + 3, origin_.y + 3);
-    x_->tap_key(XK_r);
-    EXPECT_EQ(app_->nextLine(kSettleTimeout), "reset");
-    const auto panel = x_->geometry(x_->children(main_).at(0));
-    ASSERT_TRUE(panel);
-    struct Key {
-        int channel;
-        Control control;
-        unsigned long keysym;
-        int to;
-    };
-    for (const Key& k : {Key{0, kFader, XK_Up, kSettings[kFader].start + 1},
-                         Key{13, kFader, XK_Down, kSettings[kFader].start - 1},
-                         Key{6, kPan, XK_Left, kSettings[kPan].start - 1}}) {
-        const Rect r = control_in_panel(k.channel, k.control, kHeight - 2 * kMargin);
-        x_->move_pointer(panel->x + r.x + r.width / 2, panel->y + r.y + r.height - 3);
-        x_->tap_key(k.keysym);
-        EXPECT_EQ(app_->nextLine(kSettleTimeout), control_line(k.channel, k.control, k.to));
-    }
+    // Nothing more: no repeat or key left running.
     EXPECT_TRUE(app_->linesUntilQuiet(kQuiet).empty());
 
     ASSERT_EQ(kill(app_->pid(), SIGTERM), 0);

@@ -12,11 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -206,5 +209,98 @@ inline ::testing::AssertionResult allWholeLines(
     }
     return ::testing::AssertionSuccess();
 }
+
+// A storm's program on its own Xvfb, the sizes asked of its window in order,
+// and the buttons held; what its lines look like is the storm's own.
+class StormTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (HasFailure() && app_) std::cerr << app_->report() << "\n";
+    }
+
+    // The line the program prints for a reshape.
+    virtual std::string reshape_text(int width, int height) const = 0;
+    // Checks a line seen during the storm.
+    virtual void check_line(const std::string& line) = 0;
+    // Waits until the program's windows are laid out for the size.
+    virtual ::testing::AssertionResult laid_out(int width, int height) = 0;
+
+    // Starts the program and waits for its window and its first reshape.
+    void launch(const std::string& path, const std::string& title, std::pair<int, int> size) {
+        xvfb_ = std::make_unique<Xvfb>();
+        x_ = std::make_unique<XSession>(xvfb_->display());
+        app_ = std::make_unique<RawProgram>(path, xvfb_->display());
+        auto w = x_->wait_for_window(title, Millis(15000));
+        ASSERT_TRUE(w) << "no window\n" << app_->report();
+        main_ = *w;
+        ASSERT_EQ(app_->nextLine(Millis(15000)), reshape_text(size.first, size.second))
+            << app_->report();
+        size_ = size;
+        requested_.push_back(size);
+    }
+
+    void resize(int width, int height) {
+        x_->resize(main_, width, height);
+        size_ = {width, height};
+        requested_.push_back(size_);
+    }
+
+    // Resizes and waits for the report of exactly this size; the reshape
+    // comes after every event sent before it, so the program has caught up.
+    ::testing::AssertionResult resize_and_wait(int width, int height) {
+        resize(width, height);
+        const std::string want = reshape_text(width, height);
+        const auto deadline = Clock::now() + Millis(10000);
+        while (Clock::now() < deadline) {
+            const auto left = std::chrono::duration_cast<Millis>(deadline - Clock::now());
+            auto line = app_->nextLine(std::max(left, Millis(0)));
+            if (!line) break;
+            check_line(*line);
+            if (*line == want) return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "no '" << want << "'; program " << (app_->alive() ? "alive" : "dead");
+    }
+
+    // Resizes to the size, from another first if it has it already, so that
+    // a reshape report shows the program has caught up, then waits for the
+    // layout.
+    ::testing::AssertionResult settle_at(int width, int height) {
+        if (size_ == std::pair{width, height}) {
+            auto r = resize_and_wait(width, height - 1);
+            if (!r) return r;
+        }
+        auto r = resize_and_wait(width, height);
+        if (!r) return r;
+        return laid_out(width, height);
+    }
+
+    // A reshape reported: a size asked for since the last one reported.
+    void check_reshape(std::pair<int, int> size, const std::string& line) {
+        while (matched_ < requested_.size() && requested_[matched_] != size) ++matched_;
+        EXPECT_LT(matched_, requested_.size())
+            << "'" << line << "' is no size asked for since the last one reported";
+    }
+
+    void read_available() {
+        while (auto line = app_->nextLine(Millis(0))) check_line(*line);
+    }
+
+    void release_all() {
+        for (int b = 1; b <= 5; ++b) {
+            if (down_[b]) x_->release(b);
+            down_[b] = false;
+        }
+    }
+
+    std::unique_ptr<Xvfb> xvfb_;
+    std::unique_ptr<XSession> x_;
+    std::unique_ptr<RawProgram> app_;
+    WindowId main_ = 0;
+    std::pair<int, int> size_;
+    std::vector<std::pair<int, int>> requested_;
+    std::size_t matched_ = 0;
+    bool down_[6] = {};
+};
 
 }  // namespace e2e

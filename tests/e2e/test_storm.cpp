@@ -64,25 +64,15 @@ bool isReport(const std::string& line) {
     return std::regex_match(line, kSliderLine) || std::regex_match(line, kReshapeLine);
 }
 
-class Storm : public ::testing::Test {
+class Storm : public StormTest {
 protected:
     void SetUp() override {
-        xvfb_ = std::make_unique<Xvfb>();
-        x_ = std::make_unique<XSession>(xvfb_->display());
-        app_ = std::make_unique<RawProgram>(tarsel_path(), xvfb_->display());
-        auto w = x_->wait_for_window("Tarsel", kStartTimeout);
-        ASSERT_TRUE(w) << "no window\n" << app_->report();
-        main_ = *w;
-        ASSERT_EQ(app_->nextLine(kStartTimeout), reshape_line(600, 620)) << app_->report();
-        requested_.push_back({600, 620});
+        launch(tarsel_path(), "Tarsel", {600, 620});
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(poll_until([&] { return x_->children(main_).size() == 1; }, kSettleTimeout));
         slider_ = x_->children(main_)[0];
         // Events reach the slider once the scene is drawn.
         wait_for_scene();
-    }
-
-    void TearDown() override {
-        if (HasFailure() && app_) std::cerr << app_->report() << "\n";
     }
 
     void wait_for_scene() {
@@ -94,54 +84,24 @@ protected:
             kSettleTimeout);
     }
 
-    // Resizes and waits for the report of exactly this size; the reshape
-    // comes after every event sent before it, so the program has caught up.
-    ::testing::AssertionResult settle_at(int width, int height) {
-        if (size_ == std::pair{width, height}) {
-            auto r = resize_and_wait(width, height - 1);
-            if (!r) return r;
-        }
-        auto r = resize_and_wait(width, height);
-        if (!r) return r;
-        // The slider's own move and resize come after the reshape line.
+    std::string reshape_text(int width, int height) const override {
+        return reshape_line(width, height);
+    }
+
+    // The slider's own move and resize come after the reshape line.
+    ::testing::AssertionResult laid_out(int width, int) override {
         const Rect want = slider_rect(width);
         if (x_->wait_for_geometry(slider_, want, kSettleTimeout, true) != want)
             return ::testing::AssertionFailure() << "slider not laid out at " << want;
-        return r;
-    }
-
-    ::testing::AssertionResult resize_and_wait(int width, int height) {
-        resize(width, height);
-        const std::string want = reshape_line(width, height);
-        const auto deadline = Clock::now() + kSettleTimeout * 2;
-        while (Clock::now() < deadline) {
-            auto line =
-                app_->nextLine(deadline - Clock::now() > 0ms
-                                   ? std::chrono::duration_cast<Millis>(deadline - Clock::now())
-                                   : 0ms);
-            if (!line) break;
-            check_line(*line);
-            if (*line == want) return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure()
-               << "no '" << want << "'; program " << (app_->alive() ? "alive" : "dead");
-    }
-
-    void resize(int width, int height) {
-        x_->resize(main_, width, height);
-        size_ = {width, height};
-        requested_.push_back(size_);
+        return ::testing::AssertionSuccess();
     }
 
     // Lines seen during the storm: well formed, values in [0, 1], and each
     // reshape a size asked for, in the order asked.
-    void check_line(const std::string& line) {
+    void check_line(const std::string& line) override {
         std::smatch m;
         if (std::regex_match(line, m, kReshapeLine)) {
-            const std::pair size{std::stoi(m[1]), std::stoi(m[2])};
-            while (matched_ < requested_.size() && requested_[matched_] != size) ++matched_;
-            EXPECT_LT(matched_, requested_.size())
-                << "'" << line << "' is no size asked for since the last one reported";
+            check_reshape({std::stoi(m[1]), std::stoi(m[2])}, line);
             return;
         }
         ASSERT_TRUE(std::regex_match(line, m, kSliderLine))
@@ -150,19 +110,8 @@ protected:
         EXPECT_TRUE(v >= 0.0 && v <= 1.0) << line;
     }
 
-    void read_available() {
-        while (auto line = app_->nextLine(0ms)) check_line(*line);
-    }
-
     // Slider coordinates: `p` along it, in the middle across, on the screen.
     Point on_slider(int p) const { return {kInitialWindow.x + 10 + p, kInitialWindow.y + kMiddle}; }
-
-    void release_all() {
-        for (int b = 1; b <= 5; ++b) {
-            if (down_[b]) x_->release(b);
-            down_[b] = false;
-        }
-    }
 
     // After a press beside the knob: its page's line and the first repeat's
     // arrive, so the repeat is under way.
@@ -230,15 +179,7 @@ protected:
         }
     }
 
-    std::unique_ptr<Xvfb> xvfb_;
-    std::unique_ptr<XSession> x_;
-    std::unique_ptr<RawProgram> app_;
-    WindowId main_ = 0;
     WindowId slider_ = 0;
-    std::pair<int, int> size_{600, 620};
-    std::vector<std::pair<int, int>> requested_;
-    std::size_t matched_ = 0;
-    bool down_[6] = {};
     int holds_ = 0;
 };
 
