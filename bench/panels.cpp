@@ -254,6 +254,7 @@ PanelCosts run_panel_costs(const PanelSettings& s) {
             measure_count(s, false, n, out);
     }
     out.drag_panel = measure_drag(s, true, s.drag_in, out);
+    out.drag_alone = measure_drag(s, true, 1, out);
     out.drag_window = measure_drag(s, false, 1, out);
     out.idle = measure_idle(s, s.drag_in, out);
     return out;

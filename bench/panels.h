@@ -57,7 +57,10 @@ struct PanelIdle {
 
 struct PanelCosts {
     std::vector<CountCost> costs;
-    std::optional<PanelDrag> drag_panel, drag_window;
+    // A slider in a panel of drag_in, the same slider alone in a panel of the
+    // same size (the cost of the panel's area, without the other sliders),
+    // and a lone slider window.
+    std::optional<PanelDrag> drag_panel, drag_alone, drag_window;
     std::optional<PanelIdle> idle;
     std::vector<std::string> problems;
 };

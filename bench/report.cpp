@@ -301,8 +301,10 @@ std::string per_slider(const PanelCosts& p, bool panel, int n) {
 
 void panel_section(std::ostringstream& md, const PanelCosts& p, const PanelSettings& s) {
     md << "\n## Many sliders: one panel against slider windows\n\n"
-       << "180 x 20 sliders in a grid in one 2020 x 1120 window, each count started " << s.runs
-       << " time" << (s.runs == 1 ? "" : "s")
+       << "180 x 20 sliders in a grid of 10 columns of 50 in one 2020 x 1120 window: in one "
+          "2000 x 1100 panel filling it, whatever their number, or each a slider window. Each "
+          "count started "
+       << s.runs << " time" << (s.runs == 1 ? "" : "s")
        << " on a fresh Xvfb (medians). Resident: VmRSS once every window has drawn; start-up: "
           "from the first creation call to every window's first frame.\n\n"
        << "| sliders | panel: resident (kB) | panel: start-up (ms) | windows: resident (kB) | "
@@ -330,6 +332,7 @@ void panel_section(std::ostringstream& md, const PanelCosts& p, const PanelSetti
            << " panel or slider redraws) |\n";
     };
     drag(p.drag_panel, "a slider in a panel of " + std::to_string(s.drag_in));
+    drag(p.drag_alone, "the same slider alone in a panel of that size");
     drag(p.drag_window, "a lone slider window");
     if (p.idle) {
         const Counts& c = p.idle->counts;
