@@ -184,13 +184,18 @@ protected:
             x_->move_pointer(r.x + 3, r.y + r.height / 2);
     }
 
+    // Where the test has put a slider.
+    int& position(int channel, Control c) {
+        return position_[static_cast<std::size_t>(channel)][c];
+    }
+
     // A key over a slider: its line if the position changes, else none.
     ::testing::AssertionResult key_over(int channel, Control c, unsigned long keysym, int to) {
         point_at(channel, c);
         x_->tap_key(keysym);
         to = std::clamp(to, 0, last_position(c));
-        if (to == position_[channel][c]) return no_line(kQuiet);
-        position_[channel][c] = to;
+        if (to == position(channel, c)) return no_line(kQuiet);
+        position(channel, c) = to;
         return expect_lines({control_line(channel, c, to)}, kQuiet);
     }
 

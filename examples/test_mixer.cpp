@@ -59,7 +59,7 @@ TEST_F(MixerTest, KeysReachTheSliderUnderThePointerAndNoOther) {
         SCOPED_TRACE(std::string(kSettings[k.control].name) + " of channel " +
                      std::to_string(k.channel + 1) + ", " + k.key);
         ASSERT_TRUE(key_over(k.channel, k.control, k.keysym,
-                             k.to(position_[k.channel][k.control], k.control)));
+                             k.to(position(k.channel, k.control), k.control)));
     }
 }
 
@@ -85,7 +85,7 @@ TEST_F(MixerTest, PressBesideTheKnobPagesThatSlider) {
         else
             x_->move_pointer(p.high ? r.x + r.width - 3 : r.x + 2, r.y + r.height / 2);
         x_->click(1);
-        int& at = position_[p.channel][p.control];
+        int& at = position(p.channel, p.control);
         at = std::clamp(at + (p.high ? 1 : -1) * positions_per_page(p.control), 0,
                         last_position(p.control));
         ASSERT_TRUE(expect_lines({control_line(p.channel, p.control, at)}, kQuiet));
@@ -151,7 +151,7 @@ TEST_F(MixerTest, ResetPutsEverySliderBackFromAnywhere) {
         SCOPED_TRACE(where);
         ASSERT_TRUE(key_over(2, kFader, XK_Home, 0));
         ASSERT_TRUE(key_over(9, kPan, XK_End, last_position(kPan)));
-        ASSERT_TRUE(key_over(15, kGain, XK_Left, position_[15][kGain] - 1));
+        ASSERT_TRUE(key_over(15, kGain, XK_Left, position(15, kGain) - 1));
         point();
         x_->tap_key(XK_r);
         ASSERT_TRUE(expect_lines({"reset"}, kQuiet));
@@ -168,7 +168,7 @@ TEST_F(MixerTest, ResetPutsEverySliderBackFromAnywhere) {
 // outlive the resizes.
 TEST_F(MixerTest, PanelFollowsTheWindowAndKeepsTheValues) {
     ASSERT_TRUE(
-        key_over(9, kFader, XK_Page_Down, position_[9][kFader] - positions_per_page(kFader)));
+        key_over(9, kFader, XK_Page_Down, position(9, kFader) - positions_per_page(kFader)));
     ASSERT_TRUE(key_over(1, kGain, XK_Home, 0));
     const std::pair<int, int> sizes[] = {{700, 620}, {300, 200}, {1000, 700}, {kWidth, kHeight}};
     for (auto [w, h] : sizes) {
@@ -177,11 +177,11 @@ TEST_F(MixerTest, PanelFollowsTheWindowAndKeepsTheValues) {
         ASSERT_TRUE(wait_for_panel(w, h));
         if (panel_height() < 2 * (kMargin + kColumnHeight)) continue;  // the rows overlap
         // The bottom row where the new height puts it: its key reaches it.
-        ASSERT_TRUE(key_over(9, kFader, XK_Up, position_[9][kFader] + 1));
-        ASSERT_TRUE(key_over(9, kFader, XK_Down, position_[9][kFader] - 1));
+        ASSERT_TRUE(key_over(9, kFader, XK_Up, position(9, kFader) + 1));
+        ASSERT_TRUE(key_over(9, kFader, XK_Down, position(9, kFader) - 1));
     }
     EXPECT_TRUE(key_over(1, kGain, XK_Right, 1));
-    EXPECT_TRUE(key_over(9, kFader, XK_Down, position_[9][kFader] - 1));
+    EXPECT_TRUE(key_over(9, kFader, XK_Down, position(9, kFader) - 1));
 }
 
 }  // namespace

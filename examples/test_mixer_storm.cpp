@@ -111,7 +111,8 @@ protected:
                 const Rect r = control_in_panel(ch, c, kHeight - 2 * kMargin);
                 x_->move_pointer(panel->x + r.x + r.width / 2, panel->y + r.y + r.height - 3);
                 const int start = kSettings[c].start;
-                for (auto [key, to] : {std::pair{XK_Up, start + 1}, std::pair{XK_Down, start}}) {
+                for (auto [key, to] : {std::pair<unsigned long, int>{XK_Up, start + 1},
+                                       std::pair<unsigned long, int>{XK_Down, start}}) {
                     x_->tap_key(key);
                     ASSERT_EQ(app_->nextLine(kSettleTimeout), control_line(ch, c, to));
                 }
