@@ -171,8 +171,9 @@ protected:
             },
             kSettleTimeout);
         if (ok) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "no knob drawn on channel " << missing / 3 + 1
-                                             << "'s " << kSettings[missing % 3].name;
+        return ::testing::AssertionFailure()
+               << "no knob drawn on channel " << missing / 3 + 1 << "'s "
+               << kSettings[static_cast<std::size_t>(missing % 3)].name;
     }
 
     // Near the slider's low end, on its middle across: clear of its text.
