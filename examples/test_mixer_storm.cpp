@@ -131,26 +131,11 @@ protected:
                 else
                     x_->move_pointer(pick(-50, 2250), pick(-50, 2250));
             } else if (kind < 80) {
-                const int b = pick(1, 5);
-                if (b >= 4) {
-                    x_->click(b);
-                } else if (down_[b]) {
-                    x_->release(b);
-                    down_[b] = false;
-                } else {
-                    x_->press(b);
-                    down_[b] = true;
-                    if (holds_ < 10 && pick(0, 40) == 0) {
-                        ++holds_;
-                        std::this_thread::sleep_for(Millis(pick(450, 700)));
-                    }
-                }
+                random_button(rng, 10);
             } else if (kind < 92) {
                 x_->tap_key(kKeys[pick(0, static_cast<int>(std::size(kKeys)) - 1)]);
             } else if (kind < 97) {
-                const bool tiny = pick(0, 3) == 0;
-                resize(tiny ? pick(1, 80) : pick(1, kMaxSide),
-                       tiny ? pick(1, 80) : pick(1, kMaxSide));
+                random_resize(rng, kMaxSide);
             } else {
                 std::this_thread::sleep_for(Millis(pick(0, 3)));
             }
@@ -159,17 +144,13 @@ protected:
     }
 
     Rect origin_;
-    int holds_ = 0;
 };
 
 TEST_F(MixerStorm, LeavesTheMixerAliveExactAndNoBigger) {
     const std::uint64_t seed = stormSeed();
     const int events = stormEvents();
-    std::cout << "mixer storm seed " << seed << " (TARSEL_STORM_SEED=" << seed << " replays it), "
-              << events << " events" << std::endl;
-    RecordProperty("seed", std::to_string(seed));
+    std::mt19937_64 rng = seeded("mixer storm", seed, events);
     SCOPED_TRACE("TARSEL_STORM_SEED=" + std::to_string(seed));
-    std::mt19937_64 rng(seed);
     const auto deadline = Clock::now() + kStormBudget;
 
     int sent = 0;

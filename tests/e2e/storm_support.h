@@ -25,6 +25,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "harness.h"
@@ -225,6 +226,15 @@ protected:
     // Waits until the program's windows are laid out for the size.
     virtual ::testing::AssertionResult laid_out(int width, int height) = 0;
 
+    // Prints and records the storm's seed, so that a failing storm can be
+    // replayed, and gives the random source it seeds.
+    std::mt19937_64 seeded(const std::string& what, std::uint64_t seed, int events) {
+        std::cout << what << " seed " << seed << " (TARSEL_STORM_SEED=" << seed << " replays it), "
+                  << events << " events" << std::endl;
+        RecordProperty("seed", std::to_string(seed));
+        return std::mt19937_64(seed);
+    }
+
     // Starts the program and waits for its window and its first reshape.
     void launch(const std::string& path, const std::string& title, std::pair<int, int> size) {
         xvfb_ = std::make_unique<Xvfb>();
@@ -286,6 +296,35 @@ protected:
         while (auto line = app_->nextLine(Millis(0))) check_line(*line);
     }
 
+    // A random button: the wheel clicks a notch; 1 to 3 are pressed or let
+    // go, and now and then a press is held long enough for the repeat to
+    // start, at most `most_holds` times a storm.
+    void random_button(std::mt19937_64& rng, int most_holds) {
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        const int b = pick(1, 5);
+        if (b >= 4) {
+            x_->click(b);
+        } else if (down_[b]) {
+            x_->release(b);
+            down_[b] = false;
+        } else {
+            x_->press(b);
+            down_[b] = true;
+            if (holds_ < most_holds && pick(0, 40) == 0) {
+                ++holds_;
+                std::this_thread::sleep_for(Millis(pick(450, 700)));
+            }
+        }
+    }
+
+    // A random size between 1x1 and `most` a side, tiny a quarter of the time.
+    void random_resize(std::mt19937_64& rng, int most) {
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        const bool tiny = pick(0, 3) == 0;
+        const int w = tiny ? pick(1, 80) : pick(1, most);
+        resize(w, tiny ? pick(1, 80) : pick(1, most));
+    }
+
     void release_all() {
         for (int b = 1; b <= 5; ++b) {
             if (down_[b]) x_->release(b);
@@ -301,6 +340,7 @@ protected:
     std::vector<std::pair<int, int>> requested_;
     std::size_t matched_ = 0;
     bool down_[6] = {};
+    int holds_ = 0;
 };
 
 }  // namespace e2e

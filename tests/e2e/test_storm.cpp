@@ -152,26 +152,9 @@ protected:
                 }
                 x_->move_pointer(x, y);
             } else if (kind < 90) {
-                const int b = pick(1, 5);
-                if (b >= 4) {
-                    // The wheel: a click per notch.
-                    x_->click(b);
-                } else if (down_[b]) {
-                    x_->release(b);
-                    down_[b] = false;
-                } else {
-                    x_->press(b);
-                    down_[b] = true;
-                    // Now and then held long enough for the repeat to start.
-                    if (holds_ < 12 && pick(0, 40) == 0) {
-                        ++holds_;
-                        std::this_thread::sleep_for(Millis(pick(450, 700)));
-                    }
-                }
+                random_button(rng, 12);
             } else if (kind < 96) {
-                const bool tiny = pick(0, 3) == 0;
-                resize(tiny ? pick(1, 80) : pick(1, kMaxSide),
-                       tiny ? pick(1, 80) : pick(1, kMaxSide));
+                random_resize(rng, kMaxSide);
             } else {
                 std::this_thread::sleep_for(Millis(pick(0, 3)));
             }
@@ -180,17 +163,13 @@ protected:
     }
 
     WindowId slider_ = 0;
-    int holds_ = 0;
 };
 
 TEST_F(Storm, LeavesTheProgramAliveExactAndNoBigger) {
     const std::uint64_t seed = stormSeed();
     const int events = stormEvents();
-    std::cout << "storm seed " << seed << " (TARSEL_STORM_SEED=" << seed << " replays it), "
-              << events << " events" << std::endl;
-    RecordProperty("seed", std::to_string(seed));
+    std::mt19937_64 rng = seeded("storm", seed, events);
     SCOPED_TRACE("TARSEL_STORM_SEED=" + std::to_string(seed));
-    std::mt19937_64 rng(seed);
     const auto deadline = Clock::now() + kStormBudget;
 
     // The first thousand, then the size the rest must stay within.
