@@ -223,7 +223,8 @@ protected:
 class SamePixels : public TwinsTest, public ::testing::WithParamInterface<Pair> {};
 
 // Start, lit, after the same drag on each, greyed, greyed and labelled,
-// labelled, and labelled and lit: the twins' pixels agree in every state.
+// labelled, labelled and lit, tinted and labelled, and tinted and greyed:
+// the twins' pixels agree in every state.
 TEST_P(SamePixels, InEveryState) {
     const Pair& p = GetParam();
     ASSERT_TRUE(same_at_rest(p)) << "at start";
@@ -245,6 +246,12 @@ TEST_P(SamePixels, InEveryState) {
     ASSERT_TRUE(type(XK_g, "enabled 1"));
     ASSERT_TRUE(same_at_rest(p, &greyed)) << "labelled";
     ASSERT_TRUE(same_when_lit(p)) << "labelled";
+    const Image labelled = last_window_;
+    ASSERT_TRUE(type(XK_t, "tint 1"));
+    ASSERT_TRUE(same_at_rest(p, &labelled)) << "tinted and labelled";
+    const Image tinted = last_window_;
+    ASSERT_TRUE(type(XK_g, "enabled 0"));
+    ASSERT_TRUE(same_at_rest(p, &tinted)) << "tinted and greyed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Twins, SamePixels, ::testing::Values(kHorizontal, kVertical),

@@ -8,12 +8,13 @@
  * every pair alike:
  *   g  disables (greys) or enables them
  *   f  draws the value on them (format "%.3f") or stops it
+ *   t  tints their troughs (0.2, 0.45, 0.6) or gives them back the default
  *
  * Lines, values as %f:
  *   reshape WIDTH HEIGHT
  *   NAME VALUE          a slider's report: window, panel, vwindow, vpanel,
  *                       a, b, c
- *   enabled N, format N after g and f: 1 on, 0 off
+ *   enabled N, format N, tint N     after g, f and t: 1 on, 0 off
  */
 #include <stdio.h>
 
@@ -39,6 +40,7 @@ enum { kTwins = sizeof twins / sizeof twins[0], kWindowSliders = 2 };
 
 static int enabled = 1;
 static int formatted;
+static int tinted;
 
 static void display(void) {
     glClear(GL_COLOR_BUFFER_BIT);
@@ -71,6 +73,16 @@ static void keyboard(unsigned char key, int x, int y) {
         for (i = 0; i < kTwins; i++)
             wexoSetSliderFormat(twins[i].slider, formatted ? "%.3f" : NULL);
         printf("format %d\n", formatted);
+    }
+    if (key == 't') {
+        tinted = !tinted;
+        for (i = 0; i < kTwins; i++) {
+            if (tinted)
+                wexoSetSliderColour(twins[i].slider, 0.2f, 0.45f, 0.6f);
+            else
+                wexoSetSliderColour(twins[i].slider, 0.475f, 0.3f, 0.3f);
+        }
+        printf("tint %d\n", tinted);
     }
 }
 
