@@ -2,8 +2,10 @@
 /* LD_PRELOAD shim: counts what a GLUT program does, so that the benchmark
  * can measure the shipped binary as it is.
  *
- * Per window (found with glutGetWindow): buffer swaps and display callback
- * runs with their wall time, and the moments of the first few swaps. For the
+ * Per window (found with glutGetWindow): frames shown (buffer swaps, and
+ * copies of the back buffer with GLX_MESA_copy_sub_buffer, which a window
+ * may show its frame with instead) and display callback runs with their wall
+ * time, and the moments of the first few frames. For the
  * process: timers set and fired, event-loop wake-ups (freeglut sleeps in
  * select), redisplay requests, the mouse, motion and passive-motion
  * callbacks freeglut ran, and GL context switches.
@@ -97,10 +99,9 @@ __attribute__((constructor)) static void open_counters(void) {
     __atomic_store_n(&counters->magic, BENCH_COUNTERS_MAGIC, __ATOMIC_RELEASE);
 }
 
-EXPORT void glutSwapBuffers(void) {
-    REAL(VoidFn, "glutSwapBuffers");
+/* A frame shown in the current window. */
+static void count_frame(void) {
     struct BenchWindowCounters* w = window_counters(current_window());
-    real();
     /* Stamped once the frame is out of the program's hands. */
     const uint64_t done = __atomic_load_n(&w->swaps, __ATOMIC_RELAXED);
     if (done < BENCH_EARLY_SWAPS) {
@@ -109,6 +110,45 @@ EXPORT void glutSwapBuffers(void) {
         STORE(w->early_swap_ns[done], at);
     }
     BUMP(w->swaps, 1);
+}
+
+EXPORT void glutSwapBuffers(void) {
+    REAL(VoidFn, "glutSwapBuffers");
+    real();
+    count_frame();
+}
+
+/* glXCopySubBufferMESA is only reached through glXGetProcAddress: those hand
+ * out this counting stand-in for it. */
+typedef void (*CopySubBufferFn)(Display*, GLXDrawable, int, int, int, int);
+typedef void (*ProcFn)(void);
+typedef ProcFn (*GetProcAddressFn)(const GLubyte*);
+
+static CopySubBufferFn real_copy_sub_buffer;
+
+static void counted_copy_sub_buffer(Display* display, GLXDrawable drawable, int x, int y, int width,
+                                    int height) {
+    real_copy_sub_buffer(display, drawable, x, y, width, height);
+    count_frame();
+}
+
+static ProcFn counted_proc(const GLubyte* name, ProcFn found) {
+    if (found == NULL || strcmp((const char*)name, "glXCopySubBufferMESA") != 0) return found;
+    memcpy(&real_copy_sub_buffer, &found, sizeof found);
+    CopySubBufferFn ours = counted_copy_sub_buffer;
+    ProcFn out;
+    memcpy(&out, &ours, sizeof out);
+    return out;
+}
+
+EXPORT ProcFn glXGetProcAddressARB(const GLubyte* name) {
+    REAL(GetProcAddressFn, "glXGetProcAddressARB");
+    return counted_proc(name, real(name));
+}
+
+EXPORT ProcFn glXGetProcAddress(const GLubyte* name) {
+    REAL(GetProcAddressFn, "glXGetProcAddress");
+    return counted_proc(name, real(name));
 }
 
 EXPORT void glutPostRedisplay(void) {
