@@ -18,7 +18,7 @@ struct PanelSettings {
     std::string shim;    // counts redraws and timers in the drag and idle runs
     std::vector<int> counts{1, 10, 100, 500};
     std::vector<int> window_counts{1, 10, 100, 500};  // the slider windows' counts
-    int runs = 3;                                     // per count and kind; medians kept
+    int runs = 5;                                     // per count and kind; medians kept
     int drag_in = 100;                                // sliders of the panel dragged in
     int drag_events = 500;
     Millis pace{5};
