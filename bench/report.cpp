@@ -280,7 +280,8 @@ void targets(Table& tab, const Setup& o) {
     md << "\nA redraw's time is the mean wall time of a window's display callback, swap "
           "included, as the counting shim saw it during the paced drag; a frame is one scene "
           "redraw and one slider redraw, what showing one change takes. Redraws are counted per "
-          "window at glutSwapBuffers; an event is a motion, a move or the press. CPU figures "
+          "window at glutSwapBuffers or a copy of the back buffer; an event is a motion, a move or "
+          "the press. CPU figures "
           "cover every thread of the program (llvmpipe renders on threads of its own).\n";
 }
 
