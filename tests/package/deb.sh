@@ -67,15 +67,14 @@ has_line() {
   grep -qxF -- "$2" <<<"$1"
 }
 
-copy_source() {
-  local dest=$1
-  mkdir -p "$dest"
-  local excludes=(--exclude=./.git --exclude='./build*' --exclude='./obj-*')
-  # A build tree elsewhere inside the source is left out too.
-  case "$(realpath "$build")/" in
-    "$(realpath "$src")"/*) excludes+=(--exclude="./$(realpath --relative-to="$src" "$build")") ;;
-  esac
-  tar -C "$src" "${excludes[@]}" -cf - . | tar -C "$dest" -xf -
+# The source as the upstream tarball holds it, unpacked beside the tarball
+# in DIR/tarsel-VERSION, and debian/ added: dpkg-source wants the two to
+# agree, files the tarball leaves out included.
+unpack_source() {
+  local dir=$1 tarball
+  tarball=$("$src/scripts/upstream-tarball.sh" "$dir")
+  tar -C "$dir" -xzf "$tarball"
+  cp -a "$src/debian" "$dir/tarsel-$version/"
 }
 
 run_lintian() {
@@ -195,10 +194,9 @@ build_debs() {
   rm -rf "$work"
   mkdir -p "$out"
   local tree=$out/tarsel-$version
-  copy_source "$tree"
   # The upstream tarball as the README makes it, beside the tree, where
   # dpkg-source looks for it.
-  "$tree/scripts/upstream-tarball.sh" "$out" >/dev/null
+  unpack_source "$out"
   # Source and binaries, on all cores, with the unit tests run as Debian's
   # builds run them (debian/rules).
   local cores
