@@ -1383,7 +1383,7 @@ void setKeys(Bytes& in) {
     const int before = fake::state().current;
     // A key held then is let go.
     if (isSlider(id) && !enabled && world.key.slider == id) {
-        wantEnd(world.key, world.pointer.slider == id ? 1 : 0);
+        wantEnd(world.key, world.pointer.slider == id || world.entry == id ? 1 : 0);
         endKeyEdit();
     }
     const int result = wexoSetSliderKeys(id, enabled);
@@ -2210,7 +2210,7 @@ void checkIncrement(const Slider* s, Model& m, float value, double place, const 
 
 // A wheel notch or sideways scroll with the wheel on: one page, an edit of its
 // own, and no button event.
-void wheelButton(int window, int button, int state, int modifiers, int x, int y) {
+void wheelButton(int window, int button, int state, int modifiers, int x, int y, int closedEntry) {
     Slider* s = record(window);
     Model& m = world.sliders.at(window);
     const float held = s->value;
@@ -2232,8 +2232,10 @@ void wheelButton(int window, int button, int state, int modifiers, int x, int y)
         checkValuesKept(before, "a wheel event that does nothing");
         CHECK(fake::pendingTimers() == timersBefore, "a wheel event armed a timer");
         checkCurrent(window, "a wheel event that does nothing");
-        checkTouched(relit ? std::set<int>{window} : std::set<int>{},
-                     "a wheel event that does nothing");
+        std::set<int> touched;
+        if (relit) touched.insert(window);
+        if (closedEntry != 0) touched.insert(closedEntry);
+        checkTouched(touched, "a wheel event that does nothing");
         return;
     }
     float value = 0.0f;
@@ -2280,8 +2282,10 @@ void press(int window, int button, int state, int modifiers, int x, int y) {
     world.pointerWindow = window;
     world.pointerAlong = along(s, x, y);
     // Any press closes an entry unchanged; on its own slider, nothing more.
+    int closed = 0;  // the slider whose entry it closed, redrawn with its knob
     if (state == GLUT_DOWN && world.entry != 0) {
         const bool own = world.entry == window;
+        closed = world.entry;
         world.entry = 0;
         if (own) {
             const auto before = valuesNow();
@@ -2293,7 +2297,7 @@ void press(int window, int button, int state, int modifiers, int x, int y) {
         }
     }
     if (m.wheel && button >= 3 && button <= 6) {
-        wheelButton(window, button, state, modifiers, x, y);
+        wheelButton(window, button, state, modifiers, x, y, closed);
         return;
     }
     const float held = s->value;
@@ -2748,7 +2752,8 @@ void keyReleaseFiring(const fake::Timer& next, unsigned long end) {
     const int current = fake::state().current;
     bool told = false;
     if (ends) {
-        told = wantEnd(world.key, world.pointer.slider == slider ? 1 : 0);
+        // An entry opened meanwhile on the slider stays open.
+        told = wantEnd(world.key, world.pointer.slider == slider || world.entry == slider ? 1 : 0);
         endKeyEdit();
     }
     world.releaseTimers.erase(next.order);
@@ -2899,7 +2904,7 @@ int textCallback(int slider, float value, char* buffer, int size, void*) {
             break;
         case 3:
             for (int i = 0; i < size; i++)
-                buffer[i] = static_cast<char>(0x20 + (i * 37 + static_cast<int>(value)) % 224);
+                buffer[i] = static_cast<char>(0x20 + (i * 37 + static_cast<int>(pick)) % 224);
             result = size - 1 + (m.claimed & 1);
             break;
         default:
@@ -3572,6 +3577,8 @@ void panelGesture(Bytes& in) {
                     held &= ~(1U << button);
                 } else {
                     if (held == 0) grab = topmost(panel, x, y);
+                    // A press that reaches a slider closes any entry.
+                    if (grab != 0) world.entry = 0;
                     world.panelExpect = grab;
                     trace("  press %d at %d,%d: slider %d", button, x, y, grab);
                     fake::deliverMouseWith(panel, kind & 0x80 ? GLUT_ACTIVE_SHIFT : 0, button,
