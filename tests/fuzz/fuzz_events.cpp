@@ -2107,8 +2107,10 @@ void entryCommit(int window) {
     trace("  commit %.17g: %.9g", v, static_cast<double>(landed));
     world.committed = clampValue(m, value);
     wantChange(window, held, landed);
-    if (landed != held) want(window, true, landed, world.pointer.slider == window ? 1 : 0);
+    // The done notice comes once the entry has closed; a key held from
+    // before it opened, or the pointer's press, goes on editing.
     world.entry = 0;
+    if (landed != held) want(window, true, landed, editingOf(window));
 }
 
 void entryCharacter(int window, unsigned char k) {
