@@ -2,8 +2,9 @@
 /* N horizontal wexo sliders in a grid, all in one panel or each a slider
  * window of its own, for the benchmark's cost of many sliders.
  *
- *   many_sliders panel|windows N
+ *   many_sliders panel|windows N [WIDTH HEIGHT]
  *
+ * WIDTH and HEIGHT give the panel another size than the grid's.
  * Runs the event loop until every window of the program has swapped its
  * first frame, prints
  *   ready CREATE_MS FRAMES_MS
@@ -61,12 +62,24 @@ static void changed(float value) { printf("We got a \"slider(%f)\" event\n", (do
 
 int main(int argc, char** argv) {
     int window, parent, n, panel = 0, i, origin;
+    int panelWidth = kColumns * kCellWidth, panelHeight = kRows * kCellHeight;
     double t0, t1;
     setvbuf(stdout, NULL, _IOLBF, 0);
     glutInit(&argc, argv);
-    if (argc != 3 || (strcmp(argv[1], "panel") != 0 && strcmp(argv[1], "windows") != 0)) {
-        fprintf(stderr, "usage: %s panel|windows N\n", argv[0]);
+    if ((argc != 3 && argc != 5) ||
+        (strcmp(argv[1], "panel") != 0 && strcmp(argv[1], "windows") != 0)) {
+        fprintf(stderr, "usage: %s panel|windows N [WIDTH HEIGHT]\n", argv[0]);
         return 2;
+    }
+    if (argc == 5) {
+        panelWidth = atoi(argv[3]);
+        panelHeight = atoi(argv[4]);
+        if (panelWidth < 1 || panelWidth > kColumns * kCellWidth || panelHeight < 1 ||
+            panelHeight > kRows * kCellHeight) {
+            fprintf(stderr, "WIDTH and HEIGHT must be 1..%d and 1..%d\n", kColumns * kCellWidth,
+                    kRows * kCellHeight);
+            return 2;
+        }
     }
     n = atoi(argv[2]);
     if (n < 1 || n > kMost) {
@@ -85,7 +98,7 @@ int main(int argc, char** argv) {
     parent = window;
     origin = kInset;
     if (strcmp(argv[1], "panel") == 0) {
-        panel = wexoCreatePanel(window, kInset, kInset, kColumns * kCellWidth, kRows * kCellHeight);
+        panel = wexoCreatePanel(window, kInset, kInset, panelWidth, panelHeight);
         if (panel == 0) {
             fprintf(stderr, "no panel\n");
             return 1;

@@ -36,7 +36,8 @@ e2e::Xvfb::Options xvfb_options() {
 
 // The client on its own Xvfb, with its lines read as they come.
 struct Run {
-    Run(const PanelSettings& s, bool panel, int n, bool counted)
+    // A panel of width x height in place of the grid's, where both are given.
+    Run(const PanelSettings& s, bool panel, int n, bool counted, int width = 0, int height = 0)
         : xvfb(xvfb_options()),
           x(xvfb.display()),
           dir(e2e::make_temp_dir("tarsel-panels-")),
@@ -44,6 +45,10 @@ struct Run {
         e2e::Process::Options opts;
         opts.env["DISPLAY"] = xvfb.display();
         opts.args = {panel ? "panel" : "windows", std::to_string(n)};
+        if (width > 0 && height > 0) {
+            opts.args.push_back(std::to_string(width));
+            opts.args.push_back(std::to_string(height));
+        }
         if (counted) {
             opts.env["LD_PRELOAD"] = s.shim;
             opts.env["BENCH_COUNTERS"] = counters.path();
@@ -135,13 +140,24 @@ std::optional<e2e::Rect> first_slider(Run& run) {
                      kFirstSlider.height};
 }
 
+// What a drag is made of: its motions, and the panel's size where it is
+// not the grid's.
+struct DragShape {
+    int events = 0;
+    int width = 0, height = 0;
+};
+
 // A paced drag on the first slider: press on its knob, motions along its
-// travel, release; the CPU of every thread from the press to the last line.
-std::optional<PanelDrag> measure_drag(const PanelSettings& s, bool panel, int n, PanelCosts& out) {
-    const std::string what = "drag in " + std::string(panel ? "a panel of " : "") +
-                             std::to_string(n) + (panel ? "" : " slider window(s)");
+// travel, release; the CPU of every thread of the program, and the X
+// server's, from the press to the last line.
+std::optional<PanelDrag> measure_drag(const PanelSettings& s, bool panel, int n, PanelCosts& out,
+                                      const DragShape& shape) {
+    std::string what = "drag in " + std::string(panel ? "a panel of " : "") + std::to_string(n) +
+                       (panel ? "" : " slider window(s)");
+    if (shape.width > 0)
+        what += ", " + std::to_string(shape.width) + " x " + std::to_string(shape.height);
     std::cerr << "  " << what << "..." << std::flush;
-    Run run(s, panel, n, true);
+    Run run(s, panel, n, true, shape.width, shape.height);
     if (!run.ready()) {
         out.problems.push_back(what + ": " + run.why());
         return std::nullopt;
@@ -161,22 +177,24 @@ std::optional<PanelDrag> measure_drag(const PanelSettings& s, bool panel, int n,
     const std::size_t from = run.feed->size();
     const Counts c0 = run.counters.read();
     const auto p0 = sample_proc(run.app->pid());
+    const auto x0 = sample_proc(run.xvfb.pid());
     fake_button(run.x, 1, true);
     run.x.sync();
     int p = *knob, direction = 1;
     const auto start = Clock::now();
-    for (int i = 0; i < s.drag_events; ++i) {
+    for (int i = 0; i < shape.events; ++i) {
         if (i > 0) std::this_thread::sleep_until(start + s.pace * i);
         p = sweep(p, direction, kSweepLow, kSweepHigh);
         fake_motion(run.x, slider->x + p, y);
         run.x.sync();
     }
-    d.sent = s.drag_events;
+    d.sent = shape.events;
     const std::size_t lines =
         run.feed->wait_slider_count(from, static_cast<std::size_t>(d.sent) + 1, 5s, 60s);
     d.reached = static_cast<int>(lines) - 1;
     settle(run, 200ms);
     const auto p1 = sample_proc(run.app->pid());
+    const auto x1 = sample_proc(run.xvfb.pid());
     d.counts = run.counters.read() - c0;
     fake_button(run.x, 1, false);
     run.x.sync();
@@ -184,11 +202,17 @@ std::optional<PanelDrag> measure_drag(const PanelSettings& s, bool panel, int n,
         out.problems.push_back(what + ": the program is gone");
         return std::nullopt;
     }
+    if (!x0 || !x1) {
+        out.problems.push_back(what + ": the X server is gone");
+        return std::nullopt;
+    }
     d.cpu_sched_ms = p1->cpu_sched_ms - p0->cpu_sched_ms;
+    d.server_ms = x1->cpu_stat_ms - x0->cpu_stat_ms;
     if (d.reached != d.sent)
         out.problems.push_back(what + ": " + std::to_string(d.sent) + " motions sent, " +
                                std::to_string(d.reached) + " reported");
-    std::cerr << " " << number(d.cpu_sched_ms / std::max(d.reached, 1), 3) << " ms a motion\n";
+    std::cerr << " " << number(d.cpu_sched_ms / std::max(d.reached, 1), 3) << " ms a motion, X "
+              << number(d.server_ms / std::max(d.reached, 1), 3) << " ms\n";
     return d;
 }
 
@@ -253,9 +277,14 @@ PanelCosts run_panel_costs(const PanelSettings& s) {
         if (std::find(s.window_counts.begin(), s.window_counts.end(), n) != s.window_counts.end())
             measure_count(s, false, n, out);
     }
-    out.drag_panel = measure_drag(s, true, s.drag_in, out);
-    out.drag_alone = measure_drag(s, true, 1, out);
-    out.drag_window = measure_drag(s, false, 1, out);
+    const DragShape grid{s.drag_events, 0, 0};
+    out.drag_panel = measure_drag(s, true, s.drag_in, out, grid);
+    out.drag_alone = measure_drag(s, true, 1, out, grid);
+    out.drag_window = measure_drag(s, false, 1, out, grid);
+    // One after the other, so that the load touches both alike.
+    out.server_panel =
+        measure_drag(s, true, 1, out, DragShape{s.server_events, s.server_width, s.server_height});
+    out.server_window = measure_drag(s, false, 1, out, DragShape{s.server_events, 0, 0});
     out.idle = measure_idle(s, s.drag_in, out);
     return out;
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What many sliders cost in one panel against as many slider windows:
 // memory and start-up for each count, CPU per drag event on a slider in a
-// panel of 100 against a lone slider window, and an idle panel of 100.
+// panel of 100 against a lone slider window, the X server's CPU per drag
+// event in a large panel against a slider window, and an idle panel of 100.
 // The client is many_sliders.c, each run on a fresh Xvfb.
 #pragma once
 
@@ -23,6 +24,10 @@ struct PanelSettings {
     int drag_events = 500;
     Millis pace{5};
     double idle_s = 10;
+    // The X server's CPU per drag motion: the slider in a panel of this
+    // size, against a slider window of the slider's size.
+    int server_width = 800, server_height = 600;
+    int server_events = 2000;
 };
 
 // One start of the client: resident size once every window has drawn, and
@@ -46,6 +51,7 @@ struct PanelDrag {
     int sent = 0, reached = 0;
     double cpu_sched_ms = 0;
     Counts counts;
+    double server_ms = 0;  // the X server's utime + stime, from /proc/PID/stat
 };
 
 struct PanelIdle {
@@ -61,6 +67,9 @@ struct PanelCosts {
     // same size (the cost of the panel's area, without the other sliders),
     // and a lone slider window.
     std::optional<PanelDrag> drag_panel, drag_alone, drag_window;
+    // The X server's share: a slider in a panel of server_width x
+    // server_height, and a slider window of the slider's size.
+    std::optional<PanelDrag> server_panel, server_window;
     std::optional<PanelIdle> idle;
     std::vector<std::string> problems;
 };

@@ -335,6 +335,18 @@ void panel_section(std::ostringstream& md, const PanelCosts& p, const PanelSetti
     drag(p.drag_panel, "a slider in a panel of " + std::to_string(s.drag_in));
     drag(p.drag_alone, "the same slider alone in a panel of that size");
     drag(p.drag_window, "a lone slider window");
+    auto server = [&](const std::optional<PanelDrag>& d, const std::string& what) {
+        md << "| X server CPU per drag motion, " << what << ", utime+stime (ms) | ";
+        if (!d || d->reached <= 0) {
+            md << "— |\n";
+            return;
+        }
+        md << number(d->server_ms / d->reached, 3) << " (" << d->reached << " motions "
+           << s.pace.count() << " ms apart; " << number(d->server_ms, 0) << " ms in all) |\n";
+    };
+    server(p.server_panel, "the slider alone in a " + std::to_string(s.server_width) + " x " +
+                               std::to_string(s.server_height) + " panel");
+    server(p.server_window, "the same slider as a slider window");
     if (p.idle) {
         const Counts& c = p.idle->counts;
         md << "| idle panel of " << p.idle->sliders << ", " << number(p.idle->idle_s, 1)

@@ -221,6 +221,22 @@ void panel_drag_target(Verdicts& v, const PanelCosts& p) {
     v.add(target, number(panel, 3) + " vs " + number(window, 3) + " ms", panel <= 2 * window);
 }
 
+// Only what changed reaches the screen: the X server's work per motion is
+// about the slider's area, whatever the panel's.
+void panel_server_target(Verdicts& v, const PanelCosts& p, const PanelSettings& s) {
+    const std::string target =
+        "X server CPU per drag motion in a " + std::to_string(s.server_width) + " x " +
+        std::to_string(s.server_height) + " panel ≤ 1.3 × a slider window of the slider's size";
+    if (!p.server_panel || !p.server_window || p.server_panel->reached <= 0 ||
+        p.server_window->reached <= 0) {
+        v.not_measured(target);
+        return;
+    }
+    const double panel = p.server_panel->server_ms / p.server_panel->reached;
+    const double window = p.server_window->server_ms / p.server_window->reached;
+    v.add(target, number(panel, 3) + " vs " + number(window, 3) + " ms", panel <= 1.3 * window);
+}
+
 void panel_idle_target(Verdicts& v, const PanelCosts& p, const PanelSettings& s) {
     const std::string target = "idle panel of " + std::to_string(s.drag_in) + ", " +
                                number(s.idle_s, 0) + " s: 0 redraws, 0 timer firings, CPU < 1 ms";
@@ -242,6 +258,7 @@ std::vector<Verdict> panel_verdicts(const PanelCosts& p, const PanelSettings& s)
     Verdicts v;
     panel_growth_targets(v, p, 100);
     panel_drag_target(v, p);
+    panel_server_target(v, p, s);
     panel_idle_target(v, p, s);
     return v.list;
 }

@@ -25,6 +25,7 @@ std::vector<Verdict> verdicts(const std::vector<RoundResult>& t, const std::vect
                               const Settings& s);
 
 // Many sliders in a panel: what 100 add over one, a drag against a lone
+// slider window, the X server's part of a drag in a large panel against a
 // slider window, and an idle panel.
 std::vector<Verdict> panel_verdicts(const PanelCosts& p, const PanelSettings& s);
 

@@ -93,6 +93,7 @@ Options parse(int argc, char** argv) {
         o.panel.window_counts = {1, 10};
         o.panel.runs = 1;
         o.panel.drag_events = 100;
+        o.panel.server_events = 100;
         o.panel.idle_s = 2;
     }
     o.panel.shim = o.settings.shim;

@@ -206,9 +206,11 @@ TEST(PanelVerdicts, EachTargetPassesOrMissesOnItsBound) {
         p.costs = {cost(1, 100000, 40), cost(100, within ? 101000 : 101100, within ? 49 : 51)};
         p.drag_panel = PanelDrag{100, true, 100, 100, within ? 190.0 : 210.0, {}};
         p.drag_window = PanelDrag{1, false, 100, 100, 100.0, {}};
+        p.server_panel = PanelDrag{1, true, 100, 100, 100.0, {}, within ? 12.9 : 13.1};
+        p.server_window = PanelDrag{1, false, 100, 100, 100.0, {}, 10.0};
         p.idle = PanelIdle{100, 10, within ? 0.0 : 2.0, 0, {}};
         const auto v = panel_verdicts(p, s);
-        ASSERT_EQ(v.size(), 4u);
+        ASSERT_EQ(v.size(), 5u);
         for (const auto& verdict : v) EXPECT_EQ(verdict.pass, within) << verdict.target;
     }
     const auto none = panel_verdicts(PanelCosts{}, s);

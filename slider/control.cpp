@@ -10,10 +10,10 @@ namespace wexo {
 
 void _wexoRedraw(const Slider* slider) { _wexoRedrawHost(slider->host); }
 
-void _wexoRedrawHost(const Host* host) {
+void _wexoRedrawHost(Host* host) {
     const int current = glutGetWindow();
     glutSetWindow(host->window);
-    glutPostRedisplay();
+    _wexoAskFrame(host);
     _wexoRestoreWindow(current);
 }
 

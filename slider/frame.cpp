@@ -3,7 +3,7 @@
 // place, since every change of projection, viewport or scissor box costs the
 // renderer memory for the rest of the frame. While the back buffer still
 // holds the last frame, only the rectangles of sliders that changed are drawn
-// again.
+// again, each slider once, and only they are copied to the window.
 #include <GL/glut.h>
 
 #include <algorithm>
@@ -153,10 +153,14 @@ bool sameColour(const Host* host) {
     return true;
 }
 
+bool sameRect(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
 // Where the last frame differs from what is to be shown: the old and the new
-// rectangle of each slider that changed. False where the whole panel is to be
-// drawn: the back buffer lost the frame, the panel changed, a slider went, or
-// too much changed.
+// rectangle of each slider that changed, once where they are one. False
+// where the whole panel is to be drawn: the back buffer lost the frame, the
+// panel changed, a slider went, or too much changed.
 bool damage(const Host* host, bool sized, const std::vector<Slider*>& order,
             std::vector<Rect>* out) {
     if (!host->frameKept || !sized || !sameColour(host)) return false;
@@ -165,10 +169,70 @@ bool damage(const Host* host, bool sized, const std::vector<Slider*>& order,
         const Shown now = _wexoLookOf(slider);
         if (slider->shown.drawn) kept++;
         if (_wexoSameLook(slider->shown, now)) continue;
-        if (slider->shown.drawn) out->push_back(slider->shown.rect);
+        if (slider->shown.drawn && !sameRect(slider->shown.rect, slider->rect))
+            out->push_back(slider->shown.rect);
         out->push_back(slider->rect);
+        if (out->size() > kMostDamage) return false;
     }
-    return kept == host->frameSliders && out->size() <= kMostDamage;
+    return kept == host->frameSliders;
+}
+
+Rect hullOf(const Rect& a, const Rect& b) {
+    const long long x0 = a.x < b.x ? a.x : b.x;
+    const long long y0 = a.y < b.y ? a.y : b.y;
+    const long long x1 = std::max(a.x + 0LL + a.width, b.x + 0LL + b.width);
+    const long long y1 = std::max(a.y + 0LL + a.height, b.y + 0LL + b.height);
+    return between(x0, y0, x1, y1);
+}
+
+// Joins the areas that overlap into the rectangle holding both; true if any did.
+bool joinOverlaps(std::vector<Rect>* areas) {
+    for (std::size_t i = 0; i < areas->size(); i++) {
+        for (std::size_t j = i + 1; j < areas->size(); j++) {
+            if (!meets((*areas)[i], (*areas)[j])) continue;
+            (*areas)[i] = hullOf((*areas)[i], (*areas)[j]);
+            areas->erase(areas->begin() + static_cast<std::ptrdiff_t>(j));
+            return true;
+        }
+    }
+    return false;
+}
+
+// Joins the areas a slider meets more than one of, so that it is drawn once.
+bool joinShared(std::vector<Rect>* areas, const std::vector<Slider*>& order) {
+    bool joined = false;
+    for (const Slider* slider : order) {
+        std::size_t first = areas->size();
+        for (std::size_t i = 0; i < areas->size(); i++) {
+            if (!meets(slider->rect, (*areas)[i])) continue;
+            if (first == areas->size()) {
+                first = i;
+                continue;
+            }
+            (*areas)[first] = hullOf((*areas)[first], (*areas)[i]);
+            areas->erase(areas->begin() + static_cast<std::ptrdiff_t>(i));
+            joined = true;
+            i = first;
+        }
+    }
+    return joined;
+}
+
+// The changed rectangles within the panel as areas apart, none drawn twice
+// and no slider in two: each pass of the frame draws every slider it meets.
+void merge(std::vector<Rect>* areas, const Rect& whole, const std::vector<Slider*>& order) {
+    std::size_t kept = 0;
+    for (const Rect& r : *areas) {
+        const Rect inside = common(r, whole);
+        if (inside.width > 0 && inside.height > 0) (*areas)[kept++] = inside;
+    }
+    areas->resize(kept);
+    bool joined = true;
+    while (joined) {
+        while (joinOverlaps(areas)) {
+        }
+        joined = joinShared(areas, order);
+    }
 }
 
 void remember(Host* host, const std::vector<Slider*>& order, bool kept) {
@@ -182,21 +246,20 @@ void remember(Host* host, const std::vector<Slider*>& order, bool kept) {
 
 }  // namespace
 
+void _wexoAskFrame(Host* host) {
+    host->frameAsked = 1;
+    glutPostRedisplay();
+}
+
 void _wexoDrawPanel(Host* host, bool sized) {
     const std::vector<Slider*>& order = inOrder(host);
     Frame f{host, Rect{0, 0, host->placed.width, host->placed.height}, Rect{}};
     f.area = f.whole;
     _wexoSetPixelProjection(f.whole.width, f.whole.height);
-    static std::vector<Rect> changed;
-    changed.clear();
-    if (!damage(host, sized, order, &changed)) {
-        drawArea(f, order);
-    } else {
-        for (const Rect& r : changed) {
-            f.area = common(r, f.whole);
-            if (f.area.width > 0 && f.area.height > 0) drawArea(f, order);
-        }
-    }
+    // A frame the toolkit did not ask for follows an expose, or the
+    // program's own request: GLUT does not say which pixels went.
+    const bool asked = host->frameAsked != 0;
+    host->frameAsked = 0;
     // The window's first frame is swapped, as any GLUT window's is, for
     // whatever watches for it; so is every frame until the X server has
     // reported the size asked for, and the first after that report: the
@@ -205,7 +268,27 @@ void _wexoDrawPanel(Host* host, bool sized) {
     const bool reported =
         host->reportedWidth == host->placed.width && host->reportedHeight == host->placed.height;
     const bool swap = !host->frameShown || host->frameResized || !sized || !reported;
-    remember(host, order, _wexoShowFrame(host, swap));
+    static std::vector<Rect> changed;
+    changed.clear();
+    if (swap || !damage(host, sized, order, &changed)) {
+        drawArea(f, order);
+        remember(host, order, _wexoShowFrame(host, swap, nullptr, 0));
+        return;
+    }
+    merge(&changed, f.whole, order);
+    for (const Rect& r : changed) {
+        f.area = r;
+        drawArea(f, order);
+    }
+    // The back buffer holds the frame whichever way it is shown; with no
+    // change asked for, nothing is.
+    bool kept = true;
+    if (!asked) {
+        kept = _wexoShowFrame(host, false, nullptr, 0);
+    } else if (!changed.empty()) {
+        kept = _wexoShowFrame(host, false, changed.data(), changed.size());
+    }
+    remember(host, order, kept);
 }
 
 }  // namespace wexo

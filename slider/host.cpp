@@ -107,7 +107,8 @@ void _wexoHostPassive(int x, int y) {
     if (host == nullptr) return;
     Slider* slider = _wexoSliderAt(host, x, y);
     if (!moveOff(host, &slider) || slider == nullptr) return;
-    if (_wexoSliderPassive(slider, localX(slider, x), localY(slider, y))) glutPostRedisplay();
+    if (_wexoSliderPassive(slider, localX(slider, x), localY(slider, y)))
+        _wexoAskFrame(slider->host);
 }
 
 void _wexoHostEntry(int state) {

@@ -94,7 +94,7 @@ void notch(Slider* slider, int direction) {
     _wexoPageIncrement(slider, direction);
     _wexoRestartDrag(slider);
     _wexoRelight(slider);
-    glutPostRedisplay();
+    _wexoAskFrame(slider->host);
     _wexoReport(slider, before);
     // Destroying the slider meanwhile has ended the edit already.
     _wexoEndEdit(&interaction.notchEdit);
@@ -148,7 +148,7 @@ void _wexoSliderMouse(Slider* slider, int button, int state, int x, int y) {
     }
     if (slider->wheel && (isWheel(button) || isSideways(button))) {
         // No button event, yet the pointer is over the slider.
-        if (interaction.dragSlider != slider && lightFor(slider, x, y)) glutPostRedisplay();
+        if (interaction.dragSlider != slider && lightFor(slider, x, y)) _wexoAskFrame(slider->host);
         if (state != GLUT_DOWN) return;
         if (isWheel(button)) {
             notch(slider, button == 3 ? +1 : -1);
@@ -172,7 +172,8 @@ void _wexoSliderMouse(Slider* slider, int button, int state, int x, int y) {
         if (slider == nullptr) return;
         glutSetWindow(slider->host->window);
     }
-    if (lightFor(slider, x, y) && (state != GLUT_DOWN || !usable(slider))) glutPostRedisplay();
+    if (lightFor(slider, x, y) && (state != GLUT_DOWN || !usable(slider)))
+        _wexoAskFrame(slider->host);
     if (state != GLUT_DOWN || !usable(slider)) return;
     const int side = _wexoKnobSide(slider, x, y);
     // GLUT knows the modifiers only inside an input handler.
@@ -192,7 +193,7 @@ void _wexoSliderMouse(Slider* slider, int button, int state, int x, int y) {
         interaction.repeatX = x;
         interaction.repeatY = y;
     }
-    glutPostRedisplay();
+    _wexoAskFrame(slider->host);
     _wexoReport(slider, before);
     // The client may have pressed on, or destroyed the slider, meanwhile.
     if (side == 0 || chain != interaction.repeatChain) return;
@@ -217,7 +218,7 @@ void _wexoSliderTimer(int value) {
     _wexoPage(slider, interaction.repeatDirection);
     _wexoRelight(slider);
     glutSetWindow(slider->host->window);
-    glutPostRedisplay();
+    _wexoAskFrame(slider->host);
     _wexoReport(slider, before);
     if (static_cast<unsigned>(value) == interaction.repeatChain)
         glutTimerFunc(kRepeatMs, _wexoSliderTimer, value);
@@ -233,7 +234,7 @@ void _wexoSliderMotion(Slider* slider, int x, int y) {
     _wexoDragTo(slider, interaction.dragKnob);
     // GLUT made current whichever window it delivered the motion to.
     glutSetWindow(slider->host->window);
-    glutPostRedisplay();
+    _wexoAskFrame(slider->host);
     // Reported even when the knob stayed put, unless it has steps.
     _wexoReport(slider, before);
 }
@@ -251,7 +252,7 @@ void _wexoSliderLeft(Slider* slider) {
     if (interaction.pointerSlider == slider) interaction.pointerSlider = nullptr;
     if (slider->highlighted) {
         slider->highlighted = 0;
-        glutPostRedisplay();
+        _wexoAskFrame(slider->host);
     }
     if (interaction.entry.slider == slider) _wexoCloseEntry();
     if (interaction.keyEdit.slider == slider) _wexoEndEdit(&interaction.keyEdit);

@@ -115,7 +115,7 @@ void _wexoSliderSpecial(Slider* slider, int key, int x, int y) {
     move(slider);
     _wexoRestartDrag(slider);
     _wexoRelight(slider);
-    glutPostRedisplay();
+    _wexoAskFrame(slider->host);
     _wexoReport(slider, before);
 }
 

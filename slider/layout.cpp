@@ -51,7 +51,7 @@ void _wexoLayOutHost(Host* host, int parentWidth, int parentHeight) {
     _wexoSetPixelProjection(placed.width, placed.height);
     // The knob may have moved in a window whose size did not change, and the
     // first frame after a resize can be drawn at the old size: draw it anew.
-    glutPostRedisplay();
+    _wexoAskFrame(host);
 }
 
 // From a sibling's last layout, else from GLUT, which answers from the X

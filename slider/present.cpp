@@ -39,7 +39,7 @@ CopySubBuffer copySubBuffer(Display* display) {
 
 }  // namespace
 
-bool _wexoShowFrame(const Host* host, bool swap) {
+bool _wexoShowFrame(const Host* host, bool swap, const Rect* areas, std::size_t count) {
     Display* display = glXGetCurrentDisplay();
     const GLXDrawable drawable = glXGetCurrentDrawable();
     const CopySubBuffer copy = drawable != 0 ? copySubBuffer(display) : nullptr;
@@ -47,9 +47,15 @@ bool _wexoShowFrame(const Host* host, bool swap) {
         glutSwapBuffers();
         return false;
     }
-    // The whole window each time: a frame shown after an expose finds the
-    // window's pixels gone, and GLUT does not say which frames those are.
-    copy(display, drawable, 0, 0, host->placed.width, host->placed.height);
+    if (areas == nullptr) {
+        copy(display, drawable, 0, 0, host->placed.width, host->placed.height);
+        return true;
+    }
+    // GL counts rows from the bottom.
+    for (std::size_t i = 0; i < count; i++) {
+        const Rect& r = areas[i];
+        copy(display, drawable, r.x, host->placed.height - r.y - r.height, r.width, r.height);
+    }
     return true;
 }
 

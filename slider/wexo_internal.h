@@ -153,6 +153,8 @@ struct Host {
     int frameKept;
     float frameColour[3];
     int frameSliders;
+    // Whether the toolkit asked for a frame since the last.
+    int frameAsked;
 };
 
 // The knob's travel runs from kKnobLow to length - kKnobHighMargin.
@@ -272,7 +274,7 @@ void _wexoFitSlider(Slider* slider);
 void _wexoRestoreWindow(int window);
 // Asks for the slider's redraw, leaving the current window as it was.
 void _wexoRedraw(const Slider* slider);
-void _wexoRedrawHost(const Host* host);
+void _wexoRedrawHost(Host* host);
 // The window current on entry to a function whose done callback may destroy
 // sliders; a host's window that went meanwhile is not made current again.
 struct SavedWindow {
@@ -331,9 +333,13 @@ void _wexoHostReshape(int width, int height);
 void _wexoHostStatus(int state);
 // `sized`: the window had its size already at the last frame.
 void _wexoDrawPanel(Host* host, bool sized);
-// Shows the panel's frame, by a swap if asked; true if the back buffer keeps
-// it for the next.
-bool _wexoShowFrame(const Host* host, bool swap);
+// Shows the panel's frame, by a swap if asked, else by copying the areas
+// given (top-down), or the whole window where there are none; true if the
+// back buffer keeps it for the next.
+bool _wexoShowFrame(const Host* host, bool swap, const Rect* areas, std::size_t count);
+// Asks for the host's next frame for a change of the toolkit's, its window
+// current: a frame not asked for may follow an expose, and is shown whole.
+void _wexoAskFrame(Host* host);
 // A colour that a fill and a clear both store as the byte a clear in the
 // given one stores.
 float _wexoFillShade(float shade);

@@ -4,6 +4,7 @@
 // buffer, or swapped where there is none; each slider kept to its rectangle.
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <functional>
@@ -79,6 +80,37 @@ protected:
         return out;
     }
 
+    // How often the frame began to draw the slider.
+    static int timesDrawn(const std::vector<fake::Call>& calls, int s) {
+        const std::vector<double> fill = fillOf(s);
+        int times = 0;
+        for (std::size_t i = 1; i < calls.size(); i++) {
+            times += calls[i].name == "glRectf" && calls[i].args == fill &&
+                     calls[i - 1].name == "glColor3f" && calls[i - 1].args[0] == 0.0;
+        }
+        return times;
+    }
+
+    // A copy of the rectangle to the panel's window, bottom-up.
+    std::vector<double> copyOf(const wexo::Rect& r) const {
+        return {double(panel), double(r.x), double(kHeight - r.y - r.height), double(r.width),
+                double(r.height)};
+    }
+
+    // Whether the frame drew or showed anything at all.
+    static std::vector<std::string> drawing(const std::vector<fake::Call>& calls) {
+        static const char* const kinds[] = {
+            "glBegin",      "glRectf",   "glClear",         "glBitmap",
+            "glDrawPixels", "glScissor", "glutSwapBuffers", "glXCopySubBufferMESA"};
+        std::vector<std::string> out;
+        for (const fake::Call& call : calls) {
+            for (const char* kind : kinds) {
+                if (call.name == kind) out.push_back(call.name);
+            }
+        }
+        return out;
+    }
+
     static bool wholePanel(const std::vector<fake::Call>& calls) {
         return !argsOf(calls, "glClear").empty();
     }
@@ -87,6 +119,16 @@ protected:
     int panel = 0;
     int a = 0, b = 0, c = 0;
 };
+
+const wexo::Slider* sliderOf(int id) { return wexo::_wexoSliderOf(id); }
+
+wexo::Rect hull(const wexo::Rect& p, const wexo::Rect& q) {
+    const int x0 = std::min(p.x, q.x);
+    const int y0 = std::min(p.y, q.y);
+    const int x1 = std::max(p.x + p.width, q.x + q.width);
+    const int y1 = std::max(p.y + p.height, q.y + q.height);
+    return wexo::Rect{x0, y0, x1 - x0, y1 - y0};
+}
 
 TEST_F(PanelFrame, FirstFrameIsSwappedAndLaterOnesCopiedWhole) {
     const auto first = frame();
@@ -124,24 +166,145 @@ TEST_F(PanelFrame, AChangeOfOneSliderDrawsThatSliderAlone) {
         EXPECT_GE(v[0], r.x - 1);
         EXPECT_LE(v[0], r.x + r.width + 1);
     }
-    // Shown whole all the same, for an expose that GLUT does not tell apart.
-    EXPECT_EQ(argsOf(calls, "glXCopySubBufferMESA").size(), 1u);
-    EXPECT_EQ(argsOf(calls, "glXCopySubBufferMESA")[0][3], kWidth);
+    // Only that rectangle reaches the window.
+    EXPECT_EQ(argsOf(calls, "glXCopySubBufferMESA"), (std::vector<std::vector<double>>{copyOf(r)}));
+    EXPECT_TRUE(argsOf(calls, "glutSwapBuffers").empty());
 
-    // Nothing changed, nothing drawn.
+    // A frame nothing asked for follows an expose, or the program's own
+    // request: nothing changed, nothing drawn, and the whole window shown
+    // again from the back buffer, since GLUT does not say what the window lost.
     const auto idle = frame();
     EXPECT_TRUE(argsOf(idle, "glVertex2f").empty());
     EXPECT_TRUE(argsOf(idle, "glRectf").empty());
+    EXPECT_EQ(argsOf(idle, "glXCopySubBufferMESA"),
+              (std::vector<std::vector<double>>{{double(panel), 0, 0, kWidth, kHeight}}));
 }
+
+// A change that leaves every slider looking as it did: the frame asked for
+// draws nothing and shows nothing.
+struct Unchanged {
+    const char* name;
+    std::function<void(const PanelFrame&, int panel, int slider)> event;
+};
+
+void PrintTo(const Unchanged& u, std::ostream* os) { *os << u.name; }
+
+class UnchangedFrame : public PanelFrame, public ::testing::WithParamInterface<Unchanged> {};
+
+TEST_P(UnchangedFrame, DrawsAndShowsNothing) {
+    settle();
+    // The pointer on b's knob, which lights it: that frame draws b.
+    const wexo::Rect& r = sliderOf(b)->rect;
+    const int x = r.x + sliderOf(b)->knob;
+    const int y = r.y + r.height / 2;
+    fake::deliverPassive(panel, x, y);
+    ASSERT_EQ(timesDrawn(frame(), b), 1);
+    fake::clearRedisplays();
+    GetParam().event(*this, panel, b);
+    ASSERT_GT(fake::window(panel).redisplays, 0) << "no frame asked for";
+    EXPECT_EQ(drawing(frame()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnchangedFrame,
+    ::testing::Values(Unchanged{"PressOnTheLitKnob",
+                                [](const PanelFrame&, int p, int s) {
+                                    const wexo::Rect& r = sliderOf(s)->rect;
+                                    fake::deliverMouse(p, GLUT_LEFT_BUTTON, GLUT_DOWN,
+                                                       r.x + sliderOf(s)->knob, r.y + r.height / 2);
+                                }},
+                      Unchanged{"DraggedBackToWhereItWas",
+                                [](const PanelFrame&, int p, int s) {
+                                    const wexo::Rect& r = sliderOf(s)->rect;
+                                    const int x = r.x + sliderOf(s)->knob;
+                                    fake::deliverMouse(p, GLUT_LEFT_BUTTON, GLUT_DOWN, x,
+                                                       r.y + r.height / 2);
+                                    fake::deliverMotion(p, x + 30, r.y + r.height / 2);
+                                    fake::deliverMotion(p, x, r.y + r.height / 2);
+                                }}),
+    [](const ::testing::TestParamInfo<Unchanged>& i) { return std::string(i.param.name); });
+
+// What changed, drawn once each and copied to the window, and nothing else:
+// the rectangles of a slider before and after are one area where they
+// overlap.
+struct Change {
+    const char* name;
+    // Makes the change; gives the areas to be copied, top-down.
+    std::function<std::vector<wexo::Rect>(const PanelFrame&, int panel, int a, int b)> event;
+    std::vector<int> drawn;  // 0 for a, 1 for b, 2 for c
+};
+
+void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
+
+class ChangedFrame : public PanelFrame, public ::testing::WithParamInterface<Change> {};
+
+TEST_P(ChangedFrame, DrawsEachChangedSliderOnceAndCopiesWhatChanged) {
+    settle();
+    const std::vector<wexo::Rect> areas = GetParam().event(*this, panel, a, b);
+    ASSERT_GT(fake::window(panel).redisplays, 0);
+    const auto calls = frame();
+    EXPECT_FALSE(wholePanel(calls));
+    const int ids[] = {a, b, c};
+    for (int i = 0; i < 3; i++) {
+        const bool wanted = std::find(GetParam().drawn.begin(), GetParam().drawn.end(), i) !=
+                            GetParam().drawn.end();
+        EXPECT_EQ(timesDrawn(calls, ids[i]), wanted ? 1 : 0) << "slider " << i;
+    }
+    std::vector<std::vector<double>> copies;
+    for (const wexo::Rect& r : areas) copies.push_back(copyOf(r));
+    EXPECT_EQ(argsOf(calls, "glXCopySubBufferMESA"), copies);
+    EXPECT_TRUE(argsOf(calls, "glutSwapBuffers").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangedFrame,
+    ::testing::Values(Change{"ValueOfOne",
+                             [](const PanelFrame&, int, int, int b) {
+                                 wexoSetSliderValue(b, 0.1f);
+                                 return std::vector<wexo::Rect>{sliderOf(b)->rect};
+                             },
+                             {1}},
+                      Change{"DragOnTheKnob",
+                             [](const PanelFrame&, int p, int, int b) {
+                                 const wexo::Rect r = sliderOf(b)->rect;
+                                 const int x = r.x + sliderOf(b)->knob;
+                                 fake::deliverMouse(p, GLUT_LEFT_BUTTON, GLUT_DOWN, x, r.y + 10);
+                                 fake::deliverMotion(p, x + 30, r.y + 10);
+                                 return std::vector<wexo::Rect>{r};
+                             },
+                             {1}},
+                      Change{"MovedOverWhereItWas",
+                             [](const PanelFrame&, int, int, int b) {
+                                 const wexo::Rect before = sliderOf(b)->rect;
+                                 wexoPlaceSlider(b, 15, 55, 200, 20);
+                                 return std::vector<wexo::Rect>{hull(before, sliderOf(b)->rect)};
+                             },
+                             {1}},
+                      Change{"MovedAwayFromWhereItWas",
+                             [](const PanelFrame&, int, int, int b) {
+                                 const wexo::Rect before = sliderOf(b)->rect;
+                                 wexoPlaceSlider(b, 20, 100, 200, 20);
+                                 return std::vector<wexo::Rect>{before, sliderOf(b)->rect};
+                             },
+                             {1}},
+                      Change{
+                          "TwoApart",
+                          [](const PanelFrame&, int, int a, int b) {
+                              wexoSetSliderValue(a, 0.1f);
+                              wexoSetSliderValue(b, 0.9f);
+                              return std::vector<wexo::Rect>{sliderOf(a)->rect, sliderOf(b)->rect};
+                          },
+                          {0, 1}}),
+    [](const ::testing::TestParamInfo<Change>& i) { return std::string(i.param.name); });
 
 TEST_F(PanelFrame, AMovedSliderIsDrawnAgainWhereItWasAndWhereItIs) {
     settle();
-    const wexo::Rect before = record(b)->rect;
+    const wexo::Rect before = sliderOf(b)->rect;
     wexoPlaceSlider(b, 20, 100, 200, 20);
     const auto calls = frame();
     EXPECT_FALSE(wholePanel(calls));
     const auto boxes = argsOf(calls, "glScissor");
-    const std::vector<std::vector<double>> want{boxOf(before), boxOf(record(b)->rect)};
+    const std::vector<std::vector<double>> want{boxOf(before), boxOf(sliderOf(b)->rect)};
     EXPECT_EQ(boxes, want);
     // Where it was, the panel's colour and nothing else.
     const auto fills = argsOf(calls, "glRectf");
@@ -150,6 +313,40 @@ TEST_F(PanelFrame, AMovedSliderIsDrawnAgainWhereItWasAndWhereItIs) {
     EXPECT_EQ(fills.front(),
               (std::vector<double>{double(before.x), bottom, double(before.x + before.width),
                                    bottom + before.height}));
+}
+
+// Areas that one slider reaches into are one, which would else draw it twice.
+TEST_F(PanelFrame, AreasThatASliderReachesIntoAreOne) {
+    // Over a and b both, wider than either.
+    const int d = wexoHorizontalSlider(panel, 5, 25, 206, 30, 0.5f, nullptr);
+    settle();
+    wexoSetSliderValue(a, 0.1f);
+    wexoSetSliderValue(b, 0.9f);
+    const auto calls = frame();
+    EXPECT_FALSE(wholePanel(calls));
+    for (int s : {a, b, d}) EXPECT_EQ(timesDrawn(calls, s), 1) << s;
+    EXPECT_EQ(timesDrawn(calls, c), 0);
+    EXPECT_EQ(
+        argsOf(calls, "glXCopySubBufferMESA"),
+        (std::vector<std::vector<double>>{copyOf(hull(sliderOf(a)->rect, sliderOf(b)->rect))}));
+}
+
+// Where two sliders that overlapped both went, what they left is one area.
+TEST_F(PanelFrame, OverlappingAreasAreOne) {
+    const int d = wexoHorizontalSlider(panel, 5, 25, 206, 30, 0.5f, nullptr);
+    settle();
+    const wexo::Rect wasA = record(a)->rect;
+    const wexo::Rect wasD = record(d)->rect;
+    wexoPlaceSlider(a, 10, 230, 200, 20);
+    wexoPlaceSlider(d, 220, 250, 100, 20);
+    const auto calls = frame();
+    EXPECT_FALSE(wholePanel(calls));
+    // b is under what they left, unchanged, and drawn there again.
+    for (int s : {a, b, d}) EXPECT_EQ(timesDrawn(calls, s), 1) << s;
+    EXPECT_EQ(timesDrawn(calls, c), 0);
+    EXPECT_EQ(argsOf(calls, "glXCopySubBufferMESA"),
+              (std::vector<std::vector<double>>{copyOf(hull(wasA, wasD)), copyOf(record(a)->rect),
+                                                copyOf(record(d)->rect)}));
 }
 
 struct Lost {
