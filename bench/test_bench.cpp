@@ -193,7 +193,7 @@ TEST(ParseReady, TakesTheClientsTimesAndNothingElse) {
 // The X server's growth per slider added: the medians' difference over the
 // sliders added, for the kind asked for; nothing without runs of both counts.
 TEST(ServerGrowth, PerSliderAddedFromTheMedians) {
-    auto cost = [](int n, bool panel, std::vector<long> growth) {
+    auto cost = [](int n, bool panel, const std::vector<long>& growth) {
         CountCost c;
         c.n = n;
         c.panel = panel;
