@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Sets everything up and runs the demo. Without a display it runs on a private
-# X server and saves a screenshot instead.
+# Installs what the demo needs, builds only the demo (into build-demo/) and
+# runs it. Without a display it runs on a private X server and saves a
+# screenshot instead.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/setup.sh
-scripts/build.sh
+scripts/setup.sh demo
+scripts/build.sh --demo
 if [ -n "${DISPLAY:-}" ]; then
-  exec build/app/tarsel "$@"
+  exec build-demo/app/tarsel "$@"
 fi
 echo "No DISPLAY: running on a private X server."
-scripts/snap-headless.sh build/app/tarsel tarsel-screenshot.png
+scripts/snap-headless.sh build-demo/app/tarsel tarsel-screenshot.png

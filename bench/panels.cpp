@@ -49,6 +49,7 @@ struct Run {
             opts.args.push_back(std::to_string(width));
             opts.args.push_back(std::to_string(height));
         }
+        if (auto p = sample_proc(xvfb.pid())) server_before_kb = p->rss_kb;
         if (counted) {
             opts.env["LD_PRELOAD"] = s.shim;
             opts.env["BENCH_COUNTERS"] = counters.path();
@@ -87,6 +88,7 @@ struct Run {
     CounterFile counters;
     std::unique_ptr<e2e::Process> app;
     std::unique_ptr<LineFeed> feed;
+    long server_before_kb = 0;
 };
 
 void measure_count(const PanelSettings& s, bool panel, int n, PanelCosts& out) {
@@ -108,6 +110,8 @@ void measure_count(const PanelSettings& s, bool panel, int n, PanelCosts& out) {
             r->rss_kb = p->rss_kb;
             r->threads = p->threads;
         }
+        if (auto p = sample_proc(run.xvfb.pid()))
+            r->server_growth_kb = p->rss_kb - run.server_before_kb;
         std::cerr << " " << number(r->frames_ms, 1) << " ms, " << r->rss_kb << " kB\n";
         c.runs.push_back(*r);
     }
@@ -301,6 +305,17 @@ const CountCost* find_cost(const PanelCosts& p, int n, bool panel) {
     for (const CountCost& c : p.costs)
         if (c.n == n && c.panel == panel) return &c;
     return nullptr;
+}
+
+std::optional<double> server_kb_per_slider(const PanelCosts& p, bool panel, int n) {
+    const CountCost* one = find_cost(p, 1, panel);
+    const CountCost* many = find_cost(p, n, panel);
+    if (!one || !many || n <= 1) return std::nullopt;
+    auto growth = [](const CostRun& r) { return static_cast<double>(r.server_growth_kb); };
+    const auto a = median_over(*one, growth);
+    const auto b = median_over(*many, growth);
+    if (!a || !b) return std::nullopt;
+    return (*b - *a) / (n - 1);
 }
 
 }  // namespace bench

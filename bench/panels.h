@@ -37,6 +37,7 @@ struct CostRun {
     double create_ms = 0;  // the creation calls
     double frames_ms = 0;  // first creation -> every window's first frame
     int threads = 0;
+    long server_growth_kb = 0;  // the X server's VmRSS, from before the client to then
 };
 
 struct CountCost {
@@ -83,5 +84,8 @@ PanelCosts run_panel_costs(const PanelSettings& s);
 std::optional<double> median_rss_kb(const CountCost& c);
 std::optional<double> median_frames_ms(const CountCost& c);
 const CountCost* find_cost(const PanelCosts& p, int n, bool panel);
+// The X server's growth per slider added from 1 to `n` of either kind, from
+// the medians; nullopt where either count has no runs.
+std::optional<double> server_kb_per_slider(const PanelCosts& p, bool panel, int n);
 
 }  // namespace bench

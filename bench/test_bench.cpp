@@ -190,6 +190,27 @@ TEST(ParseReady, TakesTheClientsTimesAndNothingElse) {
         EXPECT_FALSE(parse_ready(bad)) << "'" << bad << "'";
 }
 
+// The X server's growth per slider added: the medians' difference over the
+// sliders added, for the kind asked for; nothing without runs of both counts.
+TEST(ServerGrowth, PerSliderAddedFromTheMedians) {
+    auto cost = [](int n, bool panel, const std::vector<long>& growth) {
+        CountCost c;
+        c.n = n;
+        c.panel = panel;
+        for (long g : growth) c.runs.push_back({1, 1, 1, 1, g});
+        return c;
+    };
+    PanelCosts p;
+    p.costs = {cost(1, false, {500, 100, 300}), cost(11, false, {1300, 900, 5000}),
+               cost(1, true, {200}), cost(11, true, {210})};
+    EXPECT_DOUBLE_EQ(*server_kb_per_slider(p, false, 11), (1300.0 - 300.0) / 10);
+    EXPECT_DOUBLE_EQ(*server_kb_per_slider(p, true, 11), 1.0);
+    EXPECT_FALSE(server_kb_per_slider(p, true, 100));
+    EXPECT_FALSE(server_kb_per_slider(p, true, 1));
+    p.costs[1].runs.clear();
+    EXPECT_FALSE(server_kb_per_slider(p, false, 11));
+}
+
 // The panel targets from figures made up to lie either side of each bound.
 TEST(PanelVerdicts, EachTargetPassesOrMissesOnItsBound) {
     auto cost = [](int n, long kb, double ms) {

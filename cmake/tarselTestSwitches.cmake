@@ -7,6 +7,9 @@ option(BUILD_TESTING "Build the tests and the benchmark" ON)
 option(TARSEL_TESTS "Build the tests" ON)
 option(TARSEL_E2E_TESTS "Build the end-to-end tests (need Xvfb, Xlib, XTest, libpng)" ON)
 option(TARSEL_BENCH "Build the benchmark in bench/ (needs Xlib, XTest, libpng)" ON)
+# The tests build it anyway; with them off (./demo.sh) it is the one tool
+# taken from tests/.
+option(TARSEL_SNAP "Build tarsel-snap, the headless demo's screenshot tool (needs Xlib, XTest, libpng)" OFF)
 
 # Normal variables from here on: they shadow the cache for this run only, so
 # installing a missing library and configuring again brings the part back.
@@ -24,7 +27,7 @@ if(TARSEL_TESTS)
   endif()
 endif()
 
-if((TARSEL_TESTS AND TARSEL_E2E_TESTS) OR TARSEL_BENCH)
+if((TARSEL_TESTS AND TARSEL_E2E_TESTS) OR TARSEL_BENCH OR TARSEL_SNAP)
   find_package(X11 QUIET)
   find_package(PNG QUIET)
   set(tarsel_screen_missing "")
@@ -43,6 +46,10 @@ if((TARSEL_TESTS AND TARSEL_E2E_TESTS) OR TARSEL_BENCH)
     if(TARSEL_BENCH)
       message(WARNING "The benchmark is off: ${tarsel_screen_missing} not found.")
       set(TARSEL_BENCH OFF)
+    endif()
+    if(TARSEL_SNAP)
+      message(WARNING "tarsel-snap is off: ${tarsel_screen_missing} not found.")
+      set(TARSEL_SNAP OFF)
     endif()
   endif()
 endif()

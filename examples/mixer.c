@@ -2,7 +2,9 @@
 /* A 16-channel mixer on wexo: 48 sliders in one panel, which is one child
  * window however many sliders it holds. Each channel has a gain trim from
  * -12 to +12 dB, a pan from -1 (left) to 1 (right) and a vertical fader from
- * -60 to +6 dB, each in whole steps of its own and labelled with its value.
+ * -60 to +6 dB, each in whole steps of its own and labelled with its value
+ * beside the knob: the gain in dB ("+0"), the pan as "C", "L3" or "R10", and
+ * the fader with its channel's name, "1" to "16", and its level ("1: 0 dB").
  * The channels stand in two rows of eight: the top row hangs from the top of
  * the panel, the bottom row stands on its bottom, and the panel follows the
  * window, 8 pixels in from its edges.
@@ -26,24 +28,6 @@
 
 enum { kChannels = 16, kPerRow = 8, kControls = 3 };
 
-/* What a control of every channel is: its name in the lines, range, steps,
- * start, the text drawn on it and its trough's tint. */
-struct control {
-    const char* name;
-    float min, max;
-    int steps;
-    float start;
-    const char* format;
-    float tint[3];
-};
-
-enum { kGain, kPan, kFader };
-
-static const struct control controls[kControls] = {
-    {"gain", -12.0f, 12.0f, 25, 0.0f, "gain %+.0f", {0.3f, 0.35f, 0.45f}},
-    {"pan", -1.0f, 1.0f, 21, 0.0f, "pan %+.1f", {0.3f, 0.42f, 0.3f}},
-    {"fader", -60.0f, 6.0f, 67, 0.0f, "%.0f", {0.475f, 0.3f, 0.3f}}};
-
 /* One slider of the mixer: which channel and control it is. */
 struct strip {
     int channel; /* 0 to 15 */
@@ -51,17 +35,58 @@ struct strip {
     int slider;
 };
 
+/* The pan as mixing desks write it: centre, or how far left or right in
+ * tenths. */
+static int panText(int slider, float value, char* buffer, int size, void* data) {
+    const int tenths = (int)(value * 10.0f + (value < 0.0f ? -0.5f : 0.5f));
+    (void)slider;
+    (void)data;
+    if (tenths == 0) return snprintf(buffer, (size_t)size, "C");
+    return snprintf(buffer, (size_t)size, "%c%d", tenths < 0 ? 'L' : 'R',
+                    tenths < 0 ? -tenths : tenths);
+}
+
+/* The channel's name and its level, on the fader that sets it. */
+static int faderText(int slider, float value, char* buffer, int size, void* data) {
+    const struct strip* s = data;
+    (void)slider;
+    return snprintf(buffer, (size_t)size, "%d: %.0f dB", s->channel + 1, (double)value);
+}
+
+/* What a control of every channel is: its name in the lines, range, steps,
+ * start, the text drawn on it (a format, or the program's own words) and its
+ * trough's tint. */
+struct control {
+    const char* name;
+    float min, max;
+    int steps;
+    float start;
+    const char* format;
+    WexoSliderTextCallback text;
+    float tint[3];
+};
+
+enum { kGain, kPan, kFader };
+
+static const struct control controls[kControls] = {
+    {"gain", -12.0f, 12.0f, 25, 0.0f, "%+.0f", NULL, {0.3f, 0.35f, 0.45f}},
+    {"pan", -1.0f, 1.0f, 21, 0.0f, NULL, panText, {0.3f, 0.42f, 0.3f}},
+    {"fader", -60.0f, 6.0f, 67, 0.0f, NULL, faderText, {0.475f, 0.3f, 0.3f}}};
+
 static struct strip strips[kChannels][kControls];
 static int panel;
 
-/* Panel pixels: a channel every 100 across; gain, pan and fader down it. */
+/* Panel pixels: a channel every 100 across; gain, pan and fader down it,
+ * each as wide as the column, so that every text fits beside its knob: two
+ * characters beside a knob in the middle of 88 px, and "16: -60 dB" across
+ * the fader. */
 enum {
     kMargin = 8,
     kPitch = 100,
     kKnobLength = 88,
     kThickness = 20,
     kGap = 4,
-    kFaderWidth = 32,
+    kFaderWidth = 88,
     kFaderLength = 200,
     kColumnHeight = 2 * (kThickness + kGap) + kFaderLength
 };
@@ -137,6 +162,7 @@ static int addControl(int channel, int control) {
     wexoSetSliderSteps(id, k->steps);
     wexoSetSliderValue(id, k->start);
     wexoSetSliderFormat(id, k->format);
+    if (k->text) wexoSetSliderText(id, k->text, s);
     wexoSetSliderColour(id, k->tint[0], k->tint[1], k->tint[2]);
     wexoSetSliderCallback(id, changed, s);
     wexoSetSliderKeys(id, 1);

@@ -1,16 +1,32 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages that building, running and testing need.
+# Installs the Debian packages that are missing for what is asked:
+#   scripts/setup.sh          building, running and testing everything (./test.sh)
+#   scripts/setup.sh demo     building and running the demo only (./demo.sh); with
+#                             no DISPLAY also the private X server and what the
+#                             headless screenshot is built from
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config dpkg-dev file
+demo=(
+  build-essential cmake pkg-config
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
+)
+headless=(xvfb libx11-dev libxtst-dev libpng-dev)
+all=(
+  "${demo[@]}" "${headless[@]}" dpkg-dev file
   libgtest-dev
-  libx11-dev libxtst-dev libpng-dev xvfb
   clang libclang-rt-14-dev llvm-14 clang-format clang-tidy valgrind
   debhelper lintian man-db
 )
+
+case ${1:-} in
+  "") packages=("${all[@]}") ;;
+  demo)
+    packages=("${demo[@]}")
+    [ -n "${DISPLAY:-}" ] || packages+=("${headless[@]}")
+    ;;
+  *) echo "usage: $0 [demo]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

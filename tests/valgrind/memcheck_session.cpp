@@ -141,8 +141,8 @@ std::string mixerReshape(int w, int h) {
 }
 
 // The mixer: its panel 8 px in from the window's edges; in the panel,
-// channel 1's gain at (8, 8), 88 x 20, its pan 24 px below, its fader 32 x
-// 200 below that, 28 px in; a channel every 100 px; the bottom row 256 px up
+// channel 1's gain at (8, 8), 88 x 20, its pan 24 px below, its fader 88 x
+// 200 below that; a channel every 100 px; the bottom row 256 px up
 // from the panel's bottom edge.
 void mixerScript(Session& s) {
     XSession& x = s.x;

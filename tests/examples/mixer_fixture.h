@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -48,12 +49,12 @@ inline constexpr std::array<Setting, 3> kSettings{{{"gain", {-12.0, 12.0, false,
 inline constexpr int kColumnHeight = 20 + 4 + 20 + 4 + 200;
 
 // As mixer.c places them in a panel `panel_height` high: a column every
-// 100 px from 8 in; gain and pan 88 x 20, 4 px apart, the fader 32 x 200
-// under them, centred; the top row from 8 below the panel's top, the bottom
+// 100 px from 8 in; gain and pan 88 x 20, 4 px apart, the fader 88 x 200
+// under them; the top row from 8 below the panel's top, the bottom
 // row down to 8 above its bottom.
 inline Rect control_in_panel(int channel, Control c, int panel_height) {
     constexpr int kPitch = 100, kLength = 88, kThickness = 20, kGap = 4;
-    constexpr int kFaderWidth = 32, kFaderLength = 200;
+    constexpr int kFaderWidth = 88, kFaderLength = 200;
     const int above = c == kFader ? 2 * (kThickness + kGap) : c * (kThickness + kGap);
     Rect r{kMargin + (channel % kPerRow) * kPitch, 0, kLength, kThickness};
     if (c == kFader) r = {r.x + (kLength - kFaderWidth) / 2, 0, kFaderWidth, kFaderLength};
@@ -95,6 +96,22 @@ inline std::string reshape_text(int width, int height) {
 }
 
 inline bool any_knob(Rgb c) { return unlitKnob()(c) || litKnob()(c); }
+
+// The text mixer.c draws on a control of a channel at position k: the gain
+// in dB, the pan as C, Ln or Rn in tenths, and the fader with the channel's
+// name and its level.
+inline std::string control_text(int channel, Control c, int k) {
+    const double v = position_value(c, k);
+    char text[64];
+    if (c == kGain) std::snprintf(text, sizeof text, "%+.0f", v);
+    if (c == kFader) std::snprintf(text, sizeof text, "%d: %.0f dB", channel + 1, v);
+    if (c == kPan) {
+        const int tenths = static_cast<int>(std::lround(v * 10));
+        if (tenths == 0) return "C";
+        std::snprintf(text, sizeof text, "%c%d", tenths < 0 ? 'L' : 'R', std::abs(tenths));
+    }
+    return text;
+}
 
 // ---- the fixture -------------------------------------------------------------
 

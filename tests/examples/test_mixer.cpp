@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -33,6 +34,68 @@ int page_up(int k, Control c) { return k + positions_per_page(c); }
 int page_down(int k, Control c) { return k - positions_per_page(c); }
 int home(int, Control) { return 0; }
 int end(int, Control c) { return last_position(c); }
+
+// Every slider's text, at every position, goes where the toolkit puts it
+// (centred beside the knob's box where it fits there, else over the knob)
+// and lies wholly beside the knob: across within the slider, along clear of
+// the knob's box.
+TEST(MixerLayout, EveryTextFitsBesideItsKnobAtEveryPosition) {
+    constexpr int kCellHeight = 13, kGlyph = 8;
+    for (int channel = 0; channel < kChannels; ++channel)
+        for (Control c : kControls)
+            for (int k = 0; k <= last_position(c); ++k) {
+                const std::string text = control_text(channel, c, k);
+                SCOPED_TRACE(std::string(kSettings[c].name) + " of channel " +
+                             std::to_string(channel + 1) + ": \"" + text + "\"");
+                const Rect r = control_in_panel(channel, c, kHeight - 2 * kMargin);
+                const int across = vertical(c) ? r.width : r.height;
+                const int extent =
+                    vertical(c) ? kCellHeight : kGlyph * static_cast<int>(text.size());
+                ASSERT_LE(kGlyph * static_cast<int>(text.size()), r.width - 6)
+                    << "too wide to draw";
+                ASSERT_GE(across, 20) << "too thin to draw";
+                const int length = length_of(c);
+                const int knob = knobForPlace(positionPlace(k, kSettings[c].range.steps), length);
+                const int start = besideKnob(length, knob, extent);
+                const bool clear =
+                    start + extent <= knob - kKnobBoxBefore || start > knob + kKnobBoxAfter;
+                EXPECT_TRUE(clear)
+                    << "text at " << start << ".." << start + extent << " over the knob's box at "
+                    << knob - kKnobBoxBefore << ".." << knob + kKnobBoxAfter;
+            }
+}
+
+// On the screen at the start, as docs/mixer.png shows it: every slider
+// shows its white text, and none of it lies across the knob's span.
+TEST_F(MixerTest, EveryLabelIsDrawnBesideItsKnob) {
+    const auto panel = x_->geometry(panel_);
+    ASSERT_TRUE(panel);
+    const Image img = x_->grab(*panel);
+    const auto white = is_colour({255, 255, 255}, 0);
+    for (int channel = 0; channel < kChannels; ++channel)
+        for (Control c : kControls) {
+            SCOPED_TRACE(std::string(kSettings[c].name) + " of channel " +
+                         std::to_string(channel + 1));
+            const Rect r = control_in_panel(channel, c, panel_height());
+            const Image strip = img.crop(r);
+            const int length = vertical(c) ? r.height : r.width;
+            const int across = vertical(c) ? r.width : r.height;
+            // Along the axis: where the knob's face is, and where white text is.
+            int knob_from = length, knob_to = -1, text_from = length, text_to = -1;
+            for (int along = 0; along < length; ++along)
+                for (int a = 0; a < across; ++a) {
+                    const Rgb px = vertical(c) ? strip.at(a, along) : strip.at(along, a);
+                    if (any_knob(px)) knob_from = std::min(knob_from, along), knob_to = along;
+                    if (white(px)) text_from = std::min(text_from, along), text_to = along;
+                }
+            ASSERT_GE(knob_to, 0) << "no knob drawn";
+            ASSERT_GE(text_to, 0) << "no text drawn";
+            // The face lies inside the knob's 43 px box, 3 px of bevel each side.
+            const bool clear = text_to < knob_from - 3 || text_from > knob_to + 3;
+            EXPECT_TRUE(clear) << "text along " << text_from << ".." << text_to
+                               << ", knob's face along " << knob_from << ".." << knob_to;
+        }
+}
 
 // Each key reaches the slider under the pointer alone, in either row, in the
 // first and last columns and between, and it reports as its channel and
