@@ -321,7 +321,7 @@ void panel_section(std::ostringstream& md, const PanelCosts& p, const PanelSetti
     md << "\nPer slider added, from 1 to " << largest << ": in a panel "
        << per_slider(p, true, largest) << "; as slider windows " << per_slider(p, false, largest)
        << ".\n\n";
-    auto server = [&](bool panel) {
+    auto growth = [&](bool panel) {
         const std::vector<int>& counts = panel ? s.counts : s.window_counts;
         const int n = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
         const auto kb = server_kb_per_slider(p, panel, n);
@@ -330,7 +330,7 @@ void panel_section(std::ostringstream& md, const PanelCosts& p, const PanelSetti
     };
     md << "The X server's growth (Xvfb's VmRSS from before the client started to every first "
           "frame) per slider added: in a panel "
-       << server(true) << "; as slider windows " << server(false) << ".\n\n";
+       << growth(true) << "; as slider windows " << growth(false) << ".\n\n";
     md << "| measure | |\n| --- | --- |\n";
     auto drag = [&](const std::optional<PanelDrag>& d, const std::string& what) {
         md << "| CPU per drag motion, " << what << ", schedstat of all threads (ms) | ";
