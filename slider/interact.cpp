@@ -29,6 +29,32 @@ int* anchorOf(const Slider* slider) {
     return slider->vertical ? &interaction.lastY : &interaction.lastX;
 }
 
+// A drag's anchors are kept in the parent's pixels, top-down, which do not
+// move when a layout moves or resizes the slider under a pointer that stays.
+// The slider's left and bottom edges there: its own pixels count from them,
+// to the right and upwards.
+long long leftInParent(const Slider* slider) {
+    return 0LL + slider->host->placed.x + slider->rect.x;
+}
+long long bottomInParent(const Slider* slider) {
+    return 0LL + slider->host->placed.y + slider->rect.y + slider->rect.height;
+}
+
+// A place along the axis from the slider's own pixels to the parent's, and back.
+int inParent(const Slider* slider, int p) {
+    return _wexoSaturate(slider->vertical ? bottomInParent(slider) - p : leftInParent(slider) + p);
+}
+int inSlider(const Slider* slider, int anchor) {
+    return _wexoSaturate(slider->vertical ? bottomInParent(slider) - anchor
+                                          : anchor - leftInParent(slider));
+}
+
+// The pointer at a press or release, bottom-up in the slider's pixels.
+void anchorAt(const Slider* slider, int x, int y) {
+    interaction.lastX = _wexoSaturate(leftInParent(slider) + x);
+    interaction.lastY = _wexoSaturate(bottomInParent(slider) - y);
+}
+
 // Where the pointer counts along the axis: beyond the window's ends it counts
 // as standing at the nearer end of what a drag accepts, so that a quick drag
 // still reaches them. False for a window too short to accept anything.
@@ -48,14 +74,13 @@ int clampedKnob(Slider* slider, long long knob) {
 // Moves the knob by as much as the pointer moved since the anchor; the anchor
 // then follows the pointer. The knob stops at the ends, the anchor does not.
 int followPointer(Slider* slider, int p) {
-    int* anchor = anchorOf(slider);
-    if (*anchor < kDragLow) *anchor = kDragLow;
-    if (*anchor > slider->length - kDragHighMargin) *anchor = slider->length - kDragHighMargin;
+    const int anchor =
+        std::clamp(inSlider(slider, *anchorOf(slider)), kDragLow, slider->length - kDragHighMargin);
     int place = 0;
     if (!acceptedPlace(slider, p, &place)) return interaction.dragKnob;
     const int knob =
-        clampedKnob(slider, interaction.dragKnob - (static_cast<long long>(*anchor) - place));
-    *anchor = place;
+        clampedKnob(slider, interaction.dragKnob - (static_cast<long long>(anchor) - place));
+    *anchorOf(slider) = inParent(slider, place);
     return knob;
 }
 
@@ -64,17 +89,19 @@ int followPointer(Slider* slider, int p) {
 int followFinely(Slider* slider, int p) {
     int place = 0;
     if (!acceptedPlace(slider, p, &place)) return interaction.dragKnob;
-    *anchorOf(slider) = place;
-    return clampedKnob(slider,
-                       interaction.dragFromKnob +
-                           (static_cast<long long>(place) - interaction.fineAnchor) / kFineRatio);
+    *anchorOf(slider) = inParent(slider, place);
+    const long long travel =
+        static_cast<long long>(place) - inSlider(slider, interaction.fineAnchor);
+    return clampedKnob(slider, interaction.dragFromKnob + travel / kFineRatio);
 }
 
 void startDrag(Slider* slider, int p, int fine) {
     interaction.dragSlider = slider;
     interaction.fineDrag = fine;
     _wexoRestartDrag(slider);
-    if (!acceptedPlace(slider, p, &interaction.fineAnchor)) interaction.fineAnchor = p;
+    int place = p;
+    acceptedPlace(slider, p, &place);
+    interaction.fineAnchor = inParent(slider, place);
 }
 
 // Buttons 3 and 4 are the wheel, up and down; 5 and 6 a sideways scroll,
@@ -159,8 +186,7 @@ void _wexoSliderMouse(Slider* slider, int button, int state, int x, int y) {
     }
     // Any press or release ends a drag, an auto-repeat and an edit, on a
     // disabled slider too.
-    interaction.lastX = x;
-    interaction.lastY = y;
+    anchorAt(slider, x, y);
     interaction.dragSlider = nullptr;
     interaction.repeatDirection = 0;
     const unsigned chain = newChain();
