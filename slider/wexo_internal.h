@@ -32,6 +32,7 @@ struct Placement {
     int width;
     int height;
 };
+bool _wexoSamePlacement(Placement a, Placement b);
 
 // What a placement resolved to: pixels, top-down.
 struct Rect {
