@@ -109,6 +109,33 @@ void startDrag(Slider* slider, int p, int fine) {
 bool isWheel(int button) { return button == 3 || button == 4; }
 bool isSideways(int button) { return button == 5 || button == 6; }
 
+unsigned bitOf(int button) {
+    return button >= 0 && button < 32 ? 1U << static_cast<unsigned>(button) : 0U;
+}
+
+// Whether a wheel or scroll button's event is a notch: its press by whether
+// the slider takes the wheel, its release the way its press was taken, so
+// that turning the wheel on or off mid-press changes nothing of it.
+bool takenAsNotch(const Slider* slider, int button, int state) {
+    if (!isWheel(button) && !isSideways(button)) return false;
+    const unsigned bit = bitOf(button);
+    if (state == GLUT_DOWN) {
+        const bool notch = slider->wheel != 0;
+        interaction.notchPresses =
+            notch ? interaction.notchPresses | bit : interaction.notchPresses & ~bit;
+        interaction.buttonPresses =
+            notch ? interaction.buttonPresses & ~bit : interaction.buttonPresses | bit;
+        return notch;
+    }
+    // A release whose press went unseen goes by the slider as it is.
+    bool notch = slider->wheel != 0;
+    if ((interaction.notchPresses & bit) != 0) notch = true;
+    if ((interaction.buttonPresses & bit) != 0) notch = false;
+    interaction.notchPresses &= ~bit;
+    interaction.buttonPresses &= ~bit;
+    return notch;
+}
+
 // A slider the user can move.
 bool usable(const Slider* slider) { return !slider->disabled && _wexoHasTravel(slider); }
 
@@ -127,9 +154,16 @@ void notch(Slider* slider, int direction) {
     _wexoEndEdit(&interaction.notchEdit);
 }
 
+// Whether the pointer, bottom-up in the slider's pixels, is over it: a release
+// under the grab may come from anywhere.
+bool over(const Slider* slider, int x, int y) {
+    return x >= 0 && x < slider->rect.width && y > 0 && y <= slider->rect.height;
+}
+
 // Lights the knob when the pointer is on it; true if that changed.
 bool lightFor(Slider* slider, int x, int y) {
-    const int lit = usable(slider) && _wexoKnobSide(slider, x, y) == 0 ? 1 : 0;
+    const int lit =
+        usable(slider) && over(slider, x, y) && _wexoKnobSide(slider, x, y) == 0 ? 1 : 0;
     if (lit == slider->highlighted) return false;
     slider->highlighted = lit;
     return true;
@@ -162,6 +196,7 @@ int _wexoKnobSide(const Slider* slider, int x, int y) {
 void _wexoSliderMouse(Slider* slider, int button, int state, int x, int y) {
     _wexoFlipY(slider, &y);
     pointerAt(slider, x, y);
+    const bool asNotch = takenAsNotch(slider, button, state);
     // Any press closes an entry unchanged; on the entry's own slider it does
     // nothing more.
     if (state == GLUT_DOWN && interaction.entry.slider != nullptr) {
@@ -173,7 +208,7 @@ void _wexoSliderMouse(Slider* slider, int button, int state, int x, int y) {
             return;
         }
     }
-    if (slider->wheel && (isWheel(button) || isSideways(button))) {
+    if (asNotch) {
         // No button event, yet the pointer is over the slider.
         if (interaction.dragSlider != slider && lightFor(slider, x, y)) glutPostRedisplay();
         if (state != GLUT_DOWN) return;

@@ -389,6 +389,10 @@ struct Interaction {
     int grabHost;          // the host's window; 0: no grab
     Slider* grabSlider;    // none: gone, or pressed beside every slider
     unsigned grabButtons;  // one bit a button held
+    // The wheel's and sideways scroll's buttons held, one bit each, by how
+    // their presses were taken: as notches or as ordinary buttons.
+    unsigned notchPresses;
+    unsigned buttonPresses;
 
     // The auto-repeat chain. Each mouse button event starts a new one; a
     // firing armed for an older one does nothing.
