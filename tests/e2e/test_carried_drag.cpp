@@ -119,7 +119,7 @@ TEST_P(CarriedDragTest, TheMoveChangesNoValueAndTheDragGoesOnFromThePointer) {
         x_->resize(main_, 550, 160);
         EXPECT_TRUE(next_lines({"reshape 550 160"}));
     } else {
-        x_->tap_key(XK_a + (c.move[0] - 'a'));
+        x_->tap_key(static_cast<unsigned long>(XK_a + (c.move[0] - 'a')));
         EXPECT_TRUE(next_lines({std::string("placed ") + c.move}));
     }
     // Moved on the server, so that the pointer's next events come in the

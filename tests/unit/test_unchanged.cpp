@@ -103,6 +103,7 @@ TEST_P(Unchanged, ASetterGivenWhatTheSliderHoldsCallsNothing) {
         EXPECT_EQ(s.other(id, panel), 0);
         EXPECT_FALSE(fake::calls("glutPostRedisplay").empty());
         fake::endTurn();
+        freeRecords();
         ToolkitTest::SetUp();
     }
 }
@@ -162,7 +163,8 @@ TEST_F(OwnText, ACallbackThatSetsOrPlacesItsSliderAsItIsMakesNoFurtherFrame) {
             EXPECT_EQ(frames, 1);
             EXPECT_EQ(asked, 1);
             fake::endTurn();
-            ToolkitTest::SetUp();
+            freeRecords();
+            SetUp();
         }
     }
 }
