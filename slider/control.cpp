@@ -29,7 +29,18 @@ extern "C" float wexoSliderValue(int id) {
 extern "C" int wexoSetSliderValue(int id, float value) {
     wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr || std::isnan(value)) return -1;
+    const float before = slider->value;
+    const double place = slider->place;
+    const int knob = slider->knob;
     wexo::_wexoMoveToValue(slider, value);
+    // A set that leaves the value as it was changes nothing, not even the
+    // place a drag gave it, so that a text callback that sets its own slider
+    // makes no further frame and an edit in progress still counts.
+    if (slider->value == before) {
+        slider->place = place;
+        slider->knob = knob;
+        return 0;
+    }
     wexo::_wexoMovedByProgram(slider);
     wexo::_wexoRedraw(slider);
     return 0;

@@ -134,8 +134,10 @@ int panelSlider(Host* panel, int vertical, Placement given, float value, WexoCal
 int createSlider(int vertical, int parent, Placement given, float value, WexoCallback callback) {
     // freeglut would end the process.
     if (!_wexoGlutReady()) return 0;
-    // No window has such an id, and GLUT would warn of it.
-    if (parent >= kFirstPanelSlider) return 0;
+    // No window has such an id, and GLUT would warn of it; a panel or slider
+    // window the program destroyed is on its way out, and would take a new
+    // slider window with it.
+    if (parent >= kFirstPanelSlider || _wexoIsEnding(parent)) return 0;
     if (Host* panel = _wexoPanelOf(parent)) {
         return panelSlider(panel, vertical, given, value, callback);
     }

@@ -29,6 +29,32 @@ int* anchorOf(const Slider* slider) {
     return slider->vertical ? &interaction.lastY : &interaction.lastX;
 }
 
+// A drag's anchors are kept in the parent's pixels, top-down, which do not
+// move when a layout moves or resizes the slider under a pointer that stays.
+// The slider's left and bottom edges there: its own pixels count from them,
+// to the right and upwards.
+long long leftInParent(const Slider* slider) {
+    return 0LL + slider->host->placed.x + slider->rect.x;
+}
+long long bottomInParent(const Slider* slider) {
+    return 0LL + slider->host->placed.y + slider->rect.y + slider->rect.height;
+}
+
+// A place along the axis from the slider's own pixels to the parent's, and back.
+int inParent(const Slider* slider, int p) {
+    return _wexoSaturate(slider->vertical ? bottomInParent(slider) - p : leftInParent(slider) + p);
+}
+int inSlider(const Slider* slider, int anchor) {
+    return _wexoSaturate(slider->vertical ? bottomInParent(slider) - anchor
+                                          : anchor - leftInParent(slider));
+}
+
+// The pointer at a press or release, bottom-up in the slider's pixels.
+void anchorAt(const Slider* slider, int x, int y) {
+    interaction.lastX = _wexoSaturate(leftInParent(slider) + x);
+    interaction.lastY = _wexoSaturate(bottomInParent(slider) - y);
+}
+
 // Where the pointer counts along the axis: beyond the window's ends it counts
 // as standing at the nearer end of what a drag accepts, so that a quick drag
 // still reaches them. False for a window too short to accept anything.
@@ -48,14 +74,13 @@ int clampedKnob(Slider* slider, long long knob) {
 // Moves the knob by as much as the pointer moved since the anchor; the anchor
 // then follows the pointer. The knob stops at the ends, the anchor does not.
 int followPointer(Slider* slider, int p) {
-    int* anchor = anchorOf(slider);
-    if (*anchor < kDragLow) *anchor = kDragLow;
-    if (*anchor > slider->length - kDragHighMargin) *anchor = slider->length - kDragHighMargin;
+    const int anchor =
+        std::clamp(inSlider(slider, *anchorOf(slider)), kDragLow, slider->length - kDragHighMargin);
     int place = 0;
     if (!acceptedPlace(slider, p, &place)) return interaction.dragKnob;
     const int knob =
-        clampedKnob(slider, interaction.dragKnob - (static_cast<long long>(*anchor) - place));
-    *anchor = place;
+        clampedKnob(slider, interaction.dragKnob - (static_cast<long long>(anchor) - place));
+    *anchorOf(slider) = inParent(slider, place);
     return knob;
 }
 
@@ -64,23 +89,52 @@ int followPointer(Slider* slider, int p) {
 int followFinely(Slider* slider, int p) {
     int place = 0;
     if (!acceptedPlace(slider, p, &place)) return interaction.dragKnob;
-    *anchorOf(slider) = place;
-    return clampedKnob(slider,
-                       interaction.dragFromKnob +
-                           (static_cast<long long>(place) - interaction.fineAnchor) / kFineRatio);
+    *anchorOf(slider) = inParent(slider, place);
+    const long long travel =
+        static_cast<long long>(place) - inSlider(slider, interaction.fineAnchor);
+    return clampedKnob(slider, interaction.dragFromKnob + travel / kFineRatio);
 }
 
 void startDrag(Slider* slider, int p, int fine) {
     interaction.dragSlider = slider;
     interaction.fineDrag = fine;
     _wexoRestartDrag(slider);
-    if (!acceptedPlace(slider, p, &interaction.fineAnchor)) interaction.fineAnchor = p;
+    int place = p;
+    acceptedPlace(slider, p, &place);
+    interaction.fineAnchor = inParent(slider, place);
 }
 
 // Buttons 3 and 4 are the wheel, up and down; 5 and 6 a sideways scroll,
 // left and right.
 bool isWheel(int button) { return button == 3 || button == 4; }
 bool isSideways(int button) { return button == 5 || button == 6; }
+
+unsigned bitOf(int button) {
+    return button >= 0 && button < 32 ? 1U << static_cast<unsigned>(button) : 0U;
+}
+
+// Whether a wheel or scroll button's event is a notch: its press by whether
+// the slider takes the wheel, its release the way its press was taken, so
+// that turning the wheel on or off mid-press changes nothing of it.
+bool takenAsNotch(const Slider* slider, int button, int state) {
+    if (!isWheel(button) && !isSideways(button)) return false;
+    const unsigned bit = bitOf(button);
+    if (state == GLUT_DOWN) {
+        const bool notch = slider->wheel != 0;
+        interaction.notchPresses =
+            notch ? interaction.notchPresses | bit : interaction.notchPresses & ~bit;
+        interaction.buttonPresses =
+            notch ? interaction.buttonPresses & ~bit : interaction.buttonPresses | bit;
+        return notch;
+    }
+    // A release whose press went unseen goes by the slider as it is.
+    bool notch = slider->wheel != 0;
+    if ((interaction.notchPresses & bit) != 0) notch = true;
+    if ((interaction.buttonPresses & bit) != 0) notch = false;
+    interaction.notchPresses &= ~bit;
+    interaction.buttonPresses &= ~bit;
+    return notch;
+}
 
 // A slider the user can move.
 bool usable(const Slider* slider) { return !slider->disabled && _wexoHasTravel(slider); }
@@ -100,9 +154,16 @@ void notch(Slider* slider, int direction) {
     _wexoEndEdit(&interaction.notchEdit);
 }
 
+// Whether the pointer, bottom-up in the slider's pixels, is over it: a release
+// under the grab may come from anywhere.
+bool over(const Slider* slider, int x, int y) {
+    return x >= 0 && x < slider->rect.width && y > 0 && y <= slider->rect.height;
+}
+
 // Lights the knob when the pointer is on it; true if that changed.
 bool lightFor(Slider* slider, int x, int y) {
-    const int lit = usable(slider) && _wexoKnobSide(slider, x, y) == 0 ? 1 : 0;
+    const int lit =
+        usable(slider) && over(slider, x, y) && _wexoKnobSide(slider, x, y) == 0 ? 1 : 0;
     if (lit == slider->highlighted) return false;
     slider->highlighted = lit;
     return true;
@@ -135,6 +196,7 @@ int _wexoKnobSide(const Slider* slider, int x, int y) {
 void _wexoSliderMouse(Slider* slider, int button, int state, int x, int y) {
     _wexoFlipY(slider, &y);
     pointerAt(slider, x, y);
+    const bool asNotch = takenAsNotch(slider, button, state);
     // Any press closes an entry unchanged; on the entry's own slider it does
     // nothing more.
     if (state == GLUT_DOWN && interaction.entry.slider != nullptr) {
@@ -146,7 +208,7 @@ void _wexoSliderMouse(Slider* slider, int button, int state, int x, int y) {
             return;
         }
     }
-    if (slider->wheel && (isWheel(button) || isSideways(button))) {
+    if (asNotch) {
         // No button event, yet the pointer is over the slider.
         if (interaction.dragSlider != slider && lightFor(slider, x, y)) _wexoAskFrame(slider->host);
         if (state != GLUT_DOWN) return;
@@ -159,8 +221,7 @@ void _wexoSliderMouse(Slider* slider, int button, int state, int x, int y) {
     }
     // Any press or release ends a drag, an auto-repeat and an edit, on a
     // disabled slider too.
-    interaction.lastX = x;
-    interaction.lastY = y;
+    anchorAt(slider, x, y);
     interaction.dragSlider = nullptr;
     interaction.repeatDirection = 0;
     const unsigned chain = newChain();

@@ -108,7 +108,10 @@ extern "C" int wexoPlaceSlider(int id, int x, int y, int width, int height) {
     wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr) return -1;
     wexo::Host* host = slider->host;
-    slider->given = wexo::Placement{x, y, width, height};
+    const wexo::Placement given{x, y, width, height};
+    // The placement it has: the layout would make the same of it.
+    if (wexo::_wexoSamePlacement(given, slider->given)) return 0;
+    slider->given = given;
     if (host->panel) {
         // Within the panel as it is now.
         wexo::_wexoFitSlider(slider);
@@ -125,8 +128,10 @@ extern "C" int wexoPlaceSlider(int id, int x, int y, int width, int height) {
 extern "C" int wexoPlacePanel(int panel, int x, int y, int width, int height) {
     wexo::Host* host = wexo::_wexoPanelOf(panel);
     if (host == nullptr) return -1;
+    const wexo::Placement given{x, y, width, height};
+    if (wexo::_wexoSamePlacement(given, host->given)) return 0;
     const int current = glutGetWindow();
-    host->given = wexo::Placement{x, y, width, height};
+    host->given = given;
     wexo::placeHost(host);
     wexo::_wexoRestoreWindow(current);
     return 0;

@@ -57,6 +57,11 @@ bool setColour(float* colour, float r, float g, float b) {
     return true;
 }
 
+// Whether setting the colour would change what is stored.
+bool colourChanges(const float* colour, float r, float g, float b) {
+    return colour[0] != component(r) || colour[1] != component(g) || colour[2] != component(b);
+}
+
 }  // namespace
 
 bool _wexoValidFormat(const char* format) {
@@ -103,8 +108,10 @@ extern "C" int wexoSetSliderFormat(int id, const char* format) {
     wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr) return -1;
     if (format == nullptr) {
+        if (slider->format[0] == '\0') return 0;
         slider->format[0] = '\0';
     } else if (wexo::_wexoValidFormat(format)) {
+        if (std::strcmp(slider->format, format) == 0) return 0;
         std::memcpy(slider->format, format, std::strlen(format) + 1);
     } else {
         return -1;
@@ -115,14 +122,18 @@ extern "C" int wexoSetSliderFormat(int id, const char* format) {
 
 extern "C" int wexoSetSliderColour(int id, float r, float g, float b) {
     wexo::Slider* slider = wexo::_wexoSliderOf(id);
-    if (slider == nullptr || !wexo::setColour(slider->colour, r, g, b)) return -1;
-    wexo::_wexoRedraw(slider);
+    if (slider == nullptr) return -1;
+    const bool changed = wexo::colourChanges(slider->colour, r, g, b);
+    if (!wexo::setColour(slider->colour, r, g, b)) return -1;
+    if (changed) wexo::_wexoRedraw(slider);
     return 0;
 }
 
 extern "C" int wexoSetPanelColour(int panel, float r, float g, float b) {
     wexo::Host* host = wexo::_wexoPanelOf(panel);
-    if (host == nullptr || !wexo::setColour(host->colour, r, g, b)) return -1;
-    wexo::_wexoRedrawHost(host);
+    if (host == nullptr) return -1;
+    const bool changed = wexo::colourChanges(host->colour, r, g, b);
+    if (!wexo::setColour(host->colour, r, g, b)) return -1;
+    if (changed) wexo::_wexoRedrawHost(host);
     return 0;
 }

@@ -28,6 +28,10 @@ int _wexoResolveSize(int size, int position, int parentSize) {
     return static_cast<int>(std::clamp(resolved, kMinSize, kMaxSize));
 }
 
+bool _wexoSamePlacement(Placement a, Placement b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
 int _wexoSaturate(long long value) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }

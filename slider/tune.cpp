@@ -14,8 +14,10 @@ constexpr int kMostSteps = 1000000;
 extern "C" int wexoSetSliderSteps(int id, int steps) {
     wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr || steps == 1 || steps < 0 || steps > kMostSteps) return -1;
-    slider->steps = steps;
     wexo::_wexoForgetIncrements(slider);
+    // The steps it has: the value is on a position already.
+    if (steps == slider->steps) return 0;
+    slider->steps = steps;
     // Onto the nearest position, untold: the program changed it, not the user.
     // Continuous, value and place stay as they are; with steps, onto the
     // position nearest the place.
@@ -28,8 +30,9 @@ extern "C" int wexoSetSliderSteps(int id, int steps) {
 extern "C" int wexoSetSliderEnabled(int id, int enabled) {
     wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr) return -1;
-    const wexo::SavedWindow saved = wexo::_wexoSaveWindow();
     const int wasDisabled = slider->disabled;
+    if ((enabled ? 0 : 1) == wasDisabled) return 0;
+    const wexo::SavedWindow saved = wexo::_wexoSaveWindow();
     slider->disabled = enabled ? 0 : 1;
     if (slider->disabled && !wasDisabled) {
         slider->highlighted = 0;

@@ -26,13 +26,21 @@
  * travel, and one shorter ignores the user and keeps its value. A press on
  * the knob changes nothing; a drag moves the value from its own place by the
  * pointer's travel over the knob's travel, so a drag away and back ends where
- * it began (a resize during the drag restarts it from where the knob
- * stands). Holding Shift at the press on the knob makes that drag move the
- * knob by a tenth of the pointer's travel, for fine work.
+ * it began. A layout pass, wexoPlaceSlider or wexoPlacePanel that moves or
+ * resizes the slider during its drag (or its panel, or its window) changes no
+ * value: the drag goes on from where the pointer was at the move, so a pixel
+ * of pointer motion after it moves the knob a pixel and the way back gives
+ * the value back exactly. Holding Shift at the press on the knob makes that
+ * drag move the knob by a tenth of the pointer's travel, for fine work.
+ *
+ * A setter given what the slider already holds (its value, placement,
+ * colour, format, steps, range, mapping or enabled state) changes nothing
+ * and asks for no redraw.
  *
  * Each slider is a child window with its own GL context (freeglut on X11
  * destroys a shared one with the first window using it): with Mesa's
- * llvmpipe, about 5 MiB of memory and 20 to 25 ms of start-up each. GLUT
+ * llvmpipe, about 5 MiB of memory and 12 to 14 ms of start-up each (the
+ * benchmark's slope: 14.2 ms a window from 1 to 500, 12.0 from 10 to 100). GLUT
  * gives keys to the window under the pointer (see wexoForwardKeys).
  * Sliders, their parents or both may be destroyed in any order, through
  * wexoDestroySlider or glutDestroyWindow (which takes effect at the end of
@@ -54,7 +62,9 @@ typedef void (*WexoSliderCallback)(int slider, float value, void* data);
 typedef int (*WexoSliderTextCallback)(int slider, float value, char* buffer, int size, void* data);
 
 /* Both return the slider's child window identifier, or 0 if the parent is no
- * window, glutInit has not run or memory ran out (then nothing is kept; for a
+ * window or a panel or slider window the program destroyed (on its way out
+ * until freeglut closes it), glutInit has not run or memory ran out (then
+ * nothing is kept; for a
  * parent that is no window and a placement from the far edges, freeglut first
  * prints its own warning). The value is in [0, 1], as the slider has no range
  * yet; a NaN becomes 0. */
@@ -74,8 +84,10 @@ void wexoReshapeWindow(int parent, int width, int height);
  * where the range holds -1, wexoIsSlider tells the two apart. */
 float wexoSliderValue(int slider);
 /* Sets the value (clamped to the range, -0 stored as 0) and moves the knob,
- * without calling the callback. 0; -1, changing nothing, for an id that is no
- * slider or NaN. */
+ * without calling the callback. A value that leaves the slider's as it is
+ * (with steps, one on its position) changes nothing: no redraw, and a drag or
+ * edit in progress goes on as it was. 0; -1, changing nothing, for an id that
+ * is no slider or NaN. */
 int wexoSetSliderValue(int slider, float value);
 /* Replaces the slider's callback with one that also gets the slider and the
  * data; NULL removes it. 0; -1 for an id that is no slider. */
@@ -111,8 +123,9 @@ int wexoSetSliderEnabled(int slider, int enabled);
 /* Nonzero: each wheel notch over the slider moves it one page, up towards max
  * and down towards min, and is an edit of its own; a sideways scroll (GLUT's buttons
  * 5 and 6, X's 6 and 7) pages a horizontal slider left and right, and a vertical one not at
- * all. 0 (the default): the wheel buttons act as any other button. 0; -1 for
- * an id that is no slider. */
+ * all. 0 (the default): the wheel buttons act as any other button. A button's
+ * release goes the way its press was taken, as a notch or as a button,
+ * whatever this was set to meanwhile. 0; -1 for an id that is no slider. */
 int wexoSetSliderWheel(int slider, int enabled);
 /* Keys pressed over any slider of the parent, now or created later, that the
  * slider does not use (every key while its keyboard is off or it is disabled,
@@ -153,7 +166,8 @@ int wexoSetSliderTyping(int slider, int enabled);
 int wexoSliderEditing(int slider);
 /* Places the slider anew, as creation does (negative values from the far
  * edges), at once against the parent's last size; later layout passes keep
- * the new placement. The value is kept. 0; -1 for an id that is no slider. */
+ * the new placement. The value is kept, also during a drag. The placement it
+ * has changes nothing. 0; -1 for an id that is no slider. */
 int wexoPlaceSlider(int slider, int x, int y, int width, int height);
 /* The slider's range, [0, 1] by default: every value it takes or gives from
  * then on, reports and wexoSliderValue included, is in it. At t along the
@@ -188,7 +202,10 @@ int wexoSetSliderFormat(int slider, const char* format);
  * or not a format is set; a format set meanwhile is kept, not drawn. A
  * negative return, or one of size or more, draws nothing. It is called when
  * set and before the slider is drawn after its value or size changed, never
- * for an unchanged slider; a slider it destroys is drawn no more. NULL goes
+ * for an unchanged slider; a slider it destroys is drawn no more. One that
+ * sets or places its own slider as it is makes no further frame; one that
+ * changes its slider on every call is asked again in every frame, once a
+ * frame, for as long as it does. NULL goes
  * back to the format. 0; -1 for an id that is no slider. In both texts UTF-8
  * characters from U+00A0 to U+00FF are drawn with the font's Latin-1 glyphs;
  * in this one, any other character outside printable ASCII, and each byte of

@@ -32,6 +32,7 @@ struct Placement {
     int width;
     int height;
 };
+bool _wexoSamePlacement(Placement a, Placement b);
 
 // What a placement resolved to: pixels, top-down.
 struct Rect {
@@ -368,8 +369,11 @@ struct Entry {
 struct Interaction {
     // The drag.
     Slider* dragSlider;  // the slider whose knob is held, if any
-    int lastX;           // pointer at the last press, or at the last drag step
-    int lastY;           // flipped, bottom-up like the knob
+    // The pointer at the last press, or at the last drag step, in the
+    // parent's pixels, top-down: a layout that moves or resizes the slider
+    // does not move them, so the drag goes on from where the pointer was.
+    int lastX;
+    int lastY;
     // A drag follows the pointer in whole pixels, the knob can only show positions.
     int dragKnob;          // where the pointer has taken the knob
     int dragFromKnob;      // the knob where the drag began or was restarted
@@ -377,7 +381,7 @@ struct Interaction {
     float dragFromValue;   // and the value itself
     bool dragFromOnKnob;   // that place is the knob's own
     int fineDrag;          // nonzero: Shift was held at the press
-    int fineAnchor;        // the pointer at the press, within the accepted range
+    int fineAnchor;        // the pointer at the press, within the accepted range, as lastX/lastY
 
     // Where the pointer was last seen over a slider, bottom-up in its own
     // pixels, so that a knob moved under a resting pointer lights up.
@@ -391,6 +395,10 @@ struct Interaction {
     int grabHost;          // the host's window; 0: no grab
     Slider* grabSlider;    // none: gone, or pressed beside every slider
     unsigned grabButtons;  // one bit a button held
+    // The wheel's and sideways scroll's buttons held, one bit each, by how
+    // their presses were taken: as notches or as ordinary buttons.
+    unsigned notchPresses;
+    unsigned buttonPresses;
 
     // The auto-repeat chain. Each mouse button event starts a new one; a
     // firing armed for an older one does nothing.
@@ -423,7 +431,8 @@ extern Interaction interaction;
 
 // Lights the knob if it moved under the pointer, or dims it if it moved away.
 void _wexoRelight(Slider* slider);
-// A drag in progress goes on from where the program or a layout put the knob.
+// A drag in progress goes on from where the program or a layout put the knob,
+// and from where the pointer stands.
 void _wexoRestartDrag(Slider* slider);
 // After the program moved the value: a drag goes on from there, and an edit
 // in progress counts from there, the program's change being none of the user's.

@@ -2,9 +2,9 @@
 // libFuzzer target: the toolkit and the demo's scene on the recording GLUT
 // stand-in, driven by a byte-coded sequence of what a program and its user
 // do: creations at any time in any window, layout passes of several parents,
-// pointer events, entries, keys and their releases, clock steps, redraws,
-// and the program's own calls (set, steps, enable, wheel, keys, forwarding,
-// placement, callbacks, destroy, range, logarithmic mapping, format of the drawn value,
+// layouts that move or resize a slider being dragged, pointer events, entries, keys and their
+// releases, clock steps, redraws, and the program's own calls (set, steps, enable, wheel, keys,
+// forwarding, placement, callbacks, destroy, range, logarithmic mapping, format of the drawn value,
 // trough colour, wexoIsSlider) with live, destroyed and made-up ids; and panels beside the
 // slider windows, with gestures over them that the program interrupts, destroying a slider
 // or the panel mid-drag, and calls with stale and mistaken ids. After every step the
@@ -278,6 +278,7 @@ struct Forwarding {
 
 struct PanelModel {
     int parent = 0;
+    int x = 0, y = 0, width = 0, height = 0;  // as given
     // The parent's size it was last placed against, -1 while nobody asked.
     int parentWidth = -1, parentHeight = -1;
     std::vector<int> sliders;  // in creation order: the last on top
@@ -299,8 +300,8 @@ struct World {
     std::set<int> ending;
     std::map<int, Tag> tags;        // stable addresses for callback data
     int dragging = 0;               // window of the slider whose knob is held
-    int anchorX = 0;                // the pointer at the last button event,
-    int anchorY = 0;                // then at each drag step, as the toolkit keeps it
+    int anchorX = 0;                // the pointer at the last button event, then at
+    int anchorY = 0;                // each drag step, in the parent's pixels, top-down
     bool fine = false;              // the drag started with Shift
     int dragKnob = 0;               // where the pointer has taken the knob
     int fromKnob = 0;               // the knob where the drag began or restarted
@@ -308,14 +309,14 @@ struct World {
     float fromValue = 0.0f;         // and the value
     bool fromProgramValue = false;  // as the program set it
     bool fromOnKnob = false;        // that place is the knob's own
-    int fineAnchor = 0;
-    bool dragUnknown = false;   // the drag went on over no travel: its anchor is unknown
-    int repeating = 0;          // the slider the live repeat chain pages
-    int direction = 0;          // and which way
-    int chain = 0;              // that chain's timer value
-    unsigned long pending = 0;  // the arming order of its pending firing
-    Edit pointer;               // from a press to the next button event
-    Edit key;                   // from a key's press to its release
+    int fineAnchor = 0;             // the pointer at the press, as the anchors
+    bool dragUnknown = false;       // the drag went on over no travel: its anchor is unknown
+    int repeating = 0;              // the slider the live repeat chain pages
+    int direction = 0;              // and which way
+    int chain = 0;                  // that chain's timer value
+    unsigned long pending = 0;      // the arming order of its pending firing
+    Edit pointer;                   // from a press to the next button event
+    Edit key;                       // from a key's press to its release
     int heldKey = 0;
     std::set<unsigned long> releases;       // key releases that would end the key edit
     std::set<unsigned long> releaseTimers;  // every key release armed, by order
@@ -336,6 +337,14 @@ struct World {
     // moved under it lights, one moved away goes dark.
     int pointerWindow = 0;
     int pointerAlong = 0;
+    // And across it, both bottom-up in the window's pixels as the toolkit
+    // keeps them: the knob lights only while the pointer is over the slider.
+    int pointerX = 0;
+    int pointerUp = 0;
+    // The wheel's and sideways scroll's buttons whose presses reached a
+    // slider, by how they were taken: as notches, or as ordinary buttons.
+    unsigned notchPresses = 0;
+    unsigned buttonPresses = 0;
     int demoSlider = 0;
     // Panels, modelled more lightly: where their sliders lie, which of them
     // the pointer's events reach, and that nothing of it reaches the rest.
@@ -483,6 +492,50 @@ int saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT
 int along(const Slider* s, int x, int y) {
     if (!s->vertical) return x;
     return saturate(static_cast<long long>(s->rect.height) - y);
+}
+
+// A drag's anchors are kept in the parent's pixels, top-down, which a layout
+// that moves the slider's window under the pointer does not move: a place
+// along the axis from the slider's own pixels to the parent's, and back.
+long long bottomOf(const Model& m) { return 0LL + m.windowY + m.windowHeight; }
+int toParent(const Model& m, int p) {
+    return saturate(m.vertical ? bottomOf(m) - p : 0LL + m.windowX + p);
+}
+int fromParent(const Model& m, int anchor) {
+    return saturate(m.vertical ? bottomOf(m) - anchor : 0LL + anchor - m.windowX);
+}
+
+// Whether a point of the window, x from the left and `up` from the bottom,
+// is over its slider: a release under the grab may come from anywhere.
+bool over(const Slider* s, int x, int up) {
+    return x >= 0 && x < s->rect.width && up > 0 && up <= s->rect.height;
+}
+int upOf(const Slider* s, int y) { return saturate(static_cast<long long>(s->rect.height) - y); }
+
+// Whether a wheel or scroll button's event at a slider is a notch: its press
+// by the slider's wheel setting, its release the way its press was taken,
+// whatever the setting now; one whose press went unseen by the setting.
+bool notchEvent(bool wheel, int button, int state) {
+    if (button < 3 || button > 6) return false;
+    const unsigned bit = 1U << static_cast<unsigned>(button);
+    if (state == GLUT_DOWN) {
+        world.notchPresses = wheel ? world.notchPresses | bit : world.notchPresses & ~bit;
+        world.buttonPresses = wheel ? world.buttonPresses & ~bit : world.buttonPresses | bit;
+        return wheel;
+    }
+    bool notch = wheel;
+    if ((world.notchPresses & bit) != 0) notch = true;
+    if ((world.buttonPresses & bit) != 0) notch = false;
+    world.notchPresses &= ~bit;
+    world.buttonPresses &= ~bit;
+    return notch;
+}
+
+void pointerSeen(int window, const Slider* s, int x, int y) {
+    world.pointerWindow = window;
+    world.pointerAlong = along(s, x, y);
+    world.pointerX = x;
+    world.pointerUp = upOf(s, y);
 }
 
 int sideOf(const Slider* s, long long p) {
@@ -785,7 +838,7 @@ void settleLight() {
         if (!usable(s, m)) {
             m.lit = false;
         } else if (world.pointerWindow == id && world.dragging != id) {
-            m.lit = sideOf(s, world.pointerAlong) == 0;
+            m.lit = sideOf(s, world.pointerAlong) == 0 && over(s, world.pointerX, world.pointerUp);
         }
     }
 }
@@ -1108,7 +1161,9 @@ void create(Bytes& in, bool uninitialised = false) {
     std::set<int> allowed = liveSliders();
     allowed.insert(id);
     checkTouched(allowed, "a creation");
-    if (failing || uninitialised || !fake::exists(parent) || parent == 0) {
+    // A window on its way out takes nothing new.
+    if (failing || uninitialised || !fake::exists(parent) || parent == 0 ||
+        world.ending.count(parent) != 0) {
         // Placing by the far edges asks the parent for its size first, so
         // freeglut warns of a parent it does not know; nothing else comes of it.
         if (!uninitialised) fake::state().warnings.clear();
@@ -1184,11 +1239,7 @@ void layoutNamed(Bytes& in) {
 }
 
 // A top-level window's reshape through its own handler.
-void parentResized(Bytes& in) {
-    const int id = world.parents[in.u8() % world.parents.size()];
-    // X hands a window 16 unsigned bits of size, never 0.
-    const int w = std::max(1, static_cast<int>(in.u16()));
-    const int h = std::max(1, static_cast<int>(in.u16()));
+void resizeParent(int id, int w, int h) {
     trace("reshape of %d to %dx%d", id, w, h);
     const auto before = valuesNow();
     fake::deliverReshape(id, w, h);
@@ -1204,6 +1255,14 @@ void parentResized(Bytes& in) {
     }
     checkLaidOut(id, before, "a parent's reshape");
     checkCurrent(id, "a parent's reshape");
+}
+
+void parentResized(Bytes& in) {
+    const int id = world.parents[in.u8() % world.parents.size()];
+    // X hands a window 16 unsigned bits of size, never 0.
+    const int w = std::max(1, static_cast<int>(in.u16()));
+    const int h = std::max(1, static_cast<int>(in.u16()));
+    resizeParent(id, w, h);
 }
 
 // A window placed anew that was never laid out: against a sibling's last
@@ -1227,12 +1286,7 @@ void learnParentSize(int id, int parent, int* width, int* height) {
     }
 }
 
-void placeSlider(Bytes& in) {
-    const int id = pickId(in);
-    const int x = in.coord();
-    const int y = in.coord();
-    const int w = in.coord();
-    const int h = in.coord();
+void placeSliderAt(int id, int x, int y, int w, int h) {
     trace("wexoPlaceSlider(%d, %d, %d, %d, %d)", id, x, y, w, h);
     const int before = fake::state().current;
     const auto values = valuesNow();
@@ -1246,6 +1300,13 @@ void placeSlider(Bytes& in) {
         return;
     }
     Model& m = world.sliders.at(id);
+    if (m.x == x && m.y == y && m.width == w && m.height == h) {
+        // The placement it has: no layout, and the drag goes on as it was.
+        CHECK(movedWindows().empty(), "wexoPlaceSlider(%d) as it is placed %zu windows", id,
+              movedWindows().size());
+        checkTouched({}, "wexoPlaceSlider as it is");
+        return;
+    }
     m.x = x;
     m.y = y;
     m.width = w;
@@ -1261,6 +1322,41 @@ void placeSlider(Bytes& in) {
     restartDrag(id);
 }
 
+void placeSlider(Bytes& in) {
+    const int id = pickId(in);
+    const int x = in.coord();
+    const int y = in.coord();
+    const int w = in.coord();
+    const int h = in.coord();
+    placeSliderAt(id, x, y, w, h);
+}
+
+// A refused call, or one that asks for what is there, leaves the slider as it was.
+struct Kept {
+    float value = 0.0f;
+    double place = 0.0;
+    int knob = 0;
+    float min = 0.0f;
+    float max = 0.0f;
+    int logarithmic = 0;
+};
+
+Kept keptOf(int id) {
+    const Slider* s = record(id);
+    if (s == nullptr) return {};
+    return Kept{s->value, s->place, s->knob, s->min, s->max, s->logarithmic};
+}
+
+void checkUnchanged(int id, const Kept& k, const char* what) {
+    const Slider* s = record(id);
+    if (s == nullptr) return;
+    CHECK(s->value == k.value && s->place == k.place && s->knob == k.knob && s->min == k.min &&
+              s->max == k.max && s->logarithmic == k.logarithmic,
+          "%s changed slider %d: %.9g at %.17g knob %d -> %.9g at %.17g knob %d", what, id,
+          static_cast<double>(k.value), k.place, k.knob, static_cast<double>(s->value), s->place,
+          s->knob);
+}
+
 void checkProgramValue(const Slider* s, Model& m, float v, const char* what);
 
 void setValue(Bytes& in) {
@@ -1269,6 +1365,7 @@ void setValue(Bytes& in) {
     trace("wexoSetSliderValue(%d, %.9g)", id, static_cast<double>(value));
     const int before = fake::state().current;
     const float old = isSlider(id) ? record(id)->value : 0.0f;
+    const Kept kept = keptOf(id);
     const int result = wexoSetSliderValue(id, value);
     checkNoReports("wexoSetSliderValue");
     checkKept(before, "wexoSetSliderValue");
@@ -1282,6 +1379,18 @@ void setValue(Bytes& in) {
     CHECK(result == 0, "wexoSetSliderValue(%d) gave %d", id, result);
     Model& m = world.sliders.at(id);
     const Slider* s = record(id);
+    // The value it has, or with steps one that lands on its position:
+    // nothing changes, not even the place a drag gave it, and nothing is
+    // drawn or restarted.
+    if (m.steps == 0 ? clampValue(m, value) == old : s->value == old) {
+        checkUnchanged(id, kept, "a set of the value it has");
+        if (m.steps != 0)
+            CHECK(programLanding(m, clampValue(m, value), s->place),
+                  "slider %d kept %.9g at %.17g for %.9g", id, static_cast<double>(old), s->place,
+                  static_cast<double>(value));
+        checkTouched({}, "a set of the value it has");
+        return;
+    }
     checkProgramValue(s, m, clampValue(m, value), "wexoSetSliderValue");
     checkTouched({id}, "wexoSetSliderValue");
     programMoved(id);
@@ -1307,6 +1416,8 @@ void setSteps(Bytes& in) {
         return;
     }
     CHECK(result == 0, "wexoSetSliderSteps(%d, %d) gave %d", id, steps, result);
+    // The steps it has: the value is on a position already, and stays.
+    const bool same = world.sliders.at(id).steps == steps;
     world.sliders.at(id).steps = steps;
     world.sliders.at(id).step = world.sliders.at(id).page = 0.0f;
     if (steps != 0) world.sliders.at(id).programValue = false;
@@ -1318,8 +1429,8 @@ void setSteps(Bytes& in) {
         CHECK(s->place == landing(steps, old), "steps moved %.17g to %.17g, want %.17g", old,
               s->place, landing(steps, old));
     }
-    checkTouched({id}, "wexoSetSliderSteps");
-    programMoved(id);
+    checkTouched(same ? std::set<int>{} : std::set<int>{id}, "wexoSetSliderSteps");
+    if (!same) programMoved(id);
 }
 
 void setCallbacks(Bytes& in) {
@@ -1690,32 +1801,6 @@ void checkProgramValue(const Slider* s, Model& m, float v, const char* what) {
           static_cast<double>(v), static_cast<double>(m.min), static_cast<double>(m.max),
           m.logarithmic ? " logarithmic" : "", m.steps, s->place, landing(m.steps, placeOf(m, v)));
     m.programValue = m.steps == 0;
-}
-
-// A refused call, or one that asks for what is there, leaves the slider as it was.
-struct Kept {
-    float value = 0.0f;
-    double place = 0.0;
-    int knob = 0;
-    float min = 0.0f;
-    float max = 0.0f;
-    int logarithmic = 0;
-};
-
-Kept keptOf(int id) {
-    const Slider* s = record(id);
-    if (s == nullptr) return {};
-    return Kept{s->value, s->place, s->knob, s->min, s->max, s->logarithmic};
-}
-
-void checkUnchanged(int id, const Kept& k, const char* what) {
-    const Slider* s = record(id);
-    if (s == nullptr) return;
-    CHECK(s->value == k.value && s->place == k.place && s->knob == k.knob && s->min == k.min &&
-              s->max == k.max && s->logarithmic == k.logarithmic,
-          "%s changed slider %d: %.9g at %.17g knob %d -> %.9g at %.17g knob %d", what, id,
-          static_cast<double>(k.value), k.place, k.knob, static_cast<double>(s->value), s->place,
-          s->knob);
 }
 
 void setRange(Bytes& in) {
@@ -2228,7 +2313,8 @@ void wheelButton(int window, int button, int state, int modifiers, int x, int y,
         const auto before = valuesNow();
         // It moves nothing, but the pointer is there: the light may change.
         const bool relit =
-            world.dragging != window && m.lit != (usable(s, m) && sideOf(s, along(s, x, y)) == 0);
+            world.dragging != window &&
+            m.lit != (usable(s, m) && sideOf(s, along(s, x, y)) == 0 && over(s, x, upOf(s, y)));
         fake::deliverMouseWith(window, modifiers, button, state, x, y);
         checkNoReports("a wheel event that does nothing");
         checkValuesKept(before, "a wheel event that does nothing");
@@ -2281,8 +2367,8 @@ void press(int window, int button, int state, int modifiers, int x, int y) {
         return;
     }
     Model& m = world.sliders.at(window);
-    world.pointerWindow = window;
-    world.pointerAlong = along(s, x, y);
+    pointerSeen(window, s, x, y);
+    const bool asNotch = notchEvent(m.wheel, button, state);
     // Any press closes an entry unchanged; on its own slider, nothing more.
     int closed = 0;  // the slider whose entry it closed, redrawn with its knob
     if (state == GLUT_DOWN && world.entry != 0) {
@@ -2298,7 +2384,7 @@ void press(int window, int button, int state, int modifiers, int x, int y) {
             return;
         }
     }
-    if (m.wheel && button >= 3 && button <= 6) {
+    if (asNotch) {
         wheelButton(window, button, state, modifiers, x, y, closed);
         return;
     }
@@ -2317,9 +2403,9 @@ void press(int window, int button, int state, int modifiers, int x, int y) {
     world.dragging = 0;
     world.repeating = 0;
     world.dragUnknown = false;
-    world.anchorX = x;
-    world.anchorY = saturate(static_cast<long long>(s->rect.height) - y);
-    m.lit = canMove && side == 0;
+    world.anchorX = saturate(0LL + m.windowX + x);
+    world.anchorY = saturate(bottomOf(m) - saturate(static_cast<long long>(s->rect.height) - y));
+    m.lit = canMove && side == 0 && over(s, x, upOf(s, y));
     // Ctrl and a press on the knob open an entry, reporting nothing.
     if (state == GLUT_DOWN && canMove && side == 0 && (modifiers & GLUT_ACTIVE_CTRL) != 0 &&
         opensEntry(window)) {
@@ -2362,7 +2448,7 @@ void press(int window, int button, int state, int modifiers, int x, int y) {
         world.fine = (modifiers & GLUT_ACTIVE_SHIFT) != 0;
         restartDrag(window);
         const int high = s->length - kDragHighMargin - 1;
-        world.fineAnchor = std::clamp(p, kDragLow, high);
+        world.fineAnchor = toParent(m, std::clamp(p, kDragLow, high));
         return;
     }
     checkLanded(s, place, "a press beside the knob");
@@ -2413,16 +2499,25 @@ void motion(int window, int x, int y) {
     int& anchor = s->vertical ? world.anchorY : world.anchorX;
     const int high = s->length - kDragHighMargin - 1;
     const int place = std::clamp(p, kDragLow, high);
+    // Where the pointer was last counted, in the slider's pixels now: a
+    // layout may have moved the slider under it since.
+    const int from = fromParent(m, anchor);
+    // The pointer where it was: it moves no knob, so no value.
+    const bool still = p == place && from == p && world.dragKnob > kLow &&
+                       world.dragKnob < s->length - kHighMargin;
     if (!world.fine) {
         // An anchor beyond the ends (the window shrank, or the press was
         // outside) counts as the nearest end.
-        anchor = std::clamp(anchor, kDragLow, s->length - kDragHighMargin);
-        world.dragKnob = clampKnob(s, world.dragKnob - (static_cast<long long>(anchor) - place));
-    } else {
         world.dragKnob =
-            clampKnob(s, world.fromKnob + (static_cast<long long>(place) - world.fineAnchor) / 10);
+            clampKnob(s, world.dragKnob - (static_cast<long long>(std::clamp(
+                                               from, kDragLow, s->length - kDragHighMargin)) -
+                                           place));
+    } else {
+        world.dragKnob = clampKnob(
+            s, world.fromKnob +
+                   (static_cast<long long>(place) - fromParent(m, world.fineAnchor)) / 10);
     }
-    anchor = place;
+    anchor = toParent(m, place);
     const int k = world.dragKnob;
     double to = 0.0;
     if (k <= kLow) {
@@ -2451,6 +2546,9 @@ void motion(int window, int x, int y) {
         return;
     }
     checkReports("a drag motion");
+    CHECK(!still || s->value == held,
+          "a motion where the pointer already was moved slider %d from %.9g to %.9g",
+          world.dragging, static_cast<double>(held), static_cast<double>(s->value));
     const bool reported = m.steps == 0 || value != held;
     // GLUT made the window under the pointer current; the drag's slider then
     // takes its redraw, and its parent the report.
@@ -2462,6 +2560,42 @@ void motion(int window, int x, int y) {
               "a drag back to knob %d left %.9g at %.17g, it began at %.9g at %.17g", k,
               static_cast<double>(s->value), s->place, static_cast<double>(world.fromValue),
               world.fromPlace);
+}
+
+// A layout that carries the slider being dragged under a pointer that stays:
+// its own placement anew, or its parent's reshape; then the pointer where it
+// was, which moves no value, and a few pixels on from there.
+void carriedDrag(Bytes& in) {
+    const std::uint8_t how = in.u8();
+    const int x = in.coord(), y = in.coord(), w = in.coord(), h = in.coord();
+    const int on = static_cast<std::int8_t>(in.u8());
+    const int id = world.dragging;
+    if (id == 0 || !isSlider(id) || fake::closing(id)) return;
+    const int parent = world.sliders.at(id).parent;
+    const bool top =
+        std::find(world.parents.begin(), world.parents.end(), parent) != world.parents.end();
+    trace("a layout carries the drag of %d", id);
+    if ((how & 1) != 0 || !top) {
+        placeSliderAt(id, x, y, w, h);
+    } else {
+        resizeParent(parent, std::max(1, w & 0xffff), std::max(1, h & 0xffff));
+    }
+    for (const int d : {0, on}) {
+        checkEveryStep();
+        if (world.dragging != id || !isSlider(id)) return;
+        reports.clear();
+        wants.clear();
+        forwarded.clear();
+        fake::clearCalls();
+        // The pointer in the window's pixels now, top-down, `d` along the axis.
+        const Model& m = world.sliders.at(id);
+        const long long at = m.vertical ? world.anchorY : world.anchorX;
+        if (m.vertical) {
+            motion(id, 5, saturate(at - m.windowY - d));
+        } else {
+            motion(id, saturate(at - m.windowX + d), 5);
+        }
+    }
 }
 
 void passive(int window, int x, int y) {
@@ -2477,9 +2611,8 @@ void passive(int window, int x, int y) {
     if (!handled || s == nullptr) return;
     CHECK(s->knob == knob, "a hover moved the knob");
     Model& m = world.sliders.at(window);
-    m.lit = usable(s, m) && sideOf(s, along(s, x, y)) == 0;
-    world.pointerWindow = window;
-    world.pointerAlong = along(s, x, y);
+    m.lit = usable(s, m) && sideOf(s, along(s, x, y)) == 0 && over(s, x, upOf(s, y));
+    pointerSeen(window, s, x, y);
     checkUserTouched(window, "a hover");
 }
 
@@ -3410,6 +3543,10 @@ void createPanel(Bytes& in) {
     checkTouched({id}, "a panel's creation");
     PanelModel& p = world.panels[id];
     p.parent = parent;
+    p.x = x;
+    p.y = y;
+    p.width = width;
+    p.height = height;
     if (x < 0 || y < 0 || width < 0 || height < 0) {
         p.parentWidth = fake::window(parent).width;
         p.parentHeight = fake::window(parent).height;
@@ -3423,8 +3560,9 @@ void createPanelSlider(Bytes& in) {
     const float value = in.value();
     const bool failing = in.u8() % 16 == 0;
     if (world.inPanels.size() >= kMaxPanelSliders) return;
-    // A slider in a live window is the window steps' to make.
-    if (!isPanel(panel) && fake::exists(panel)) return;
+    // A slider in a live window is the window steps' to make; one on its way
+    // out is refused here.
+    if (!isPanel(panel) && fake::exists(panel) && world.ending.count(panel) == 0) return;
     trace("%s slider in panel %d at %d,%d size %d,%d%s", vertical ? "vertical" : "horizontal",
           panel, x, y, width, height, failing ? " failing" : "");
     const int before = fake::state().current;
@@ -3480,6 +3618,25 @@ void panelPoint(Bytes& in, int panel, int* x, int* y) {
     }
 }
 
+// A panel placed anew is laid out against its parent's size, learnt if it
+// never was; the placement it has lays out nothing.
+int placePanel(int panel, int x, int y, int w, int h) {
+    PanelModel& p = world.panels.at(panel);
+    const bool same = p.x == x && p.y == y && p.width == w && p.height == h;
+    if (!same && (p.parentWidth < 0 || p.parentHeight < 0))
+        learnParentSize(panel, p.parent, &p.parentWidth, &p.parentHeight);
+    const std::size_t from = fake::state().calls.size();
+    const int result = wexoPlacePanel(panel, x, y, w, h);
+    for (std::size_t c = from; same && c < fake::state().calls.size(); c++)
+        CHECK(!touches(fake::state().calls[c].name), "wexoPlacePanel(%d) as it is called %s", panel,
+              fake::state().calls[c].name.c_str());
+    p.x = x;
+    p.y = y;
+    p.width = w;
+    p.height = h;
+    return result;
+}
+
 // Something the program does to a panel in the middle of a gesture.
 void panelInterrupt(Bytes& in, int panel, int grab, bool held) {
     const std::uint8_t what = in.u8();
@@ -3519,10 +3676,7 @@ void panelInterrupt(Bytes& in, int panel, int grab, bool held) {
         case 6: {
             const int x = in.coord(), y = in.coord(), w = in.coord(), h = in.coord();
             if (what & 0x80) {
-                PanelModel& p = world.panels.at(panel);
-                if (p.parentWidth < 0 || p.parentHeight < 0)
-                    learnParentSize(panel, p.parent, &p.parentWidth, &p.parentHeight);
-                wexoPlacePanel(panel, x, y, w, h);
+                placePanel(panel, x, y, w, h);
             } else if (some != 0) {
                 wexoPlaceSlider(some, x, y, w, h);
                 world.inPanels.at(some) =
@@ -3575,6 +3729,7 @@ void panelGesture(Bytes& in) {
                 if (pressed(button)) {
                     world.panelExpect = grab;
                     trace("  release %d at %d,%d", button, x, y);
+                    if (inPanel(grab)) notchEvent(record(grab)->wheel != 0, button, GLUT_UP);
                     fake::deliverMouse(panel, button, GLUT_UP, x, y);
                     held &= ~(1U << button);
                 } else {
@@ -3583,6 +3738,7 @@ void panelGesture(Bytes& in) {
                     if (grab != 0) world.entry = 0;
                     world.panelExpect = grab;
                     trace("  press %d at %d,%d: slider %d", button, x, y, grab);
+                    if (inPanel(grab)) notchEvent(record(grab)->wheel != 0, button, GLUT_DOWN);
                     fake::deliverMouseWith(panel, kind & 0x80 ? GLUT_ACTIVE_SHIFT : 0, button,
                                            GLUT_DOWN, x, y);
                     held |= 1U << button;
@@ -3653,6 +3809,7 @@ void panelGesture(Bytes& in) {
         for (int b = 0; b < 7; b++) {
             if (!pressed(b)) continue;
             world.panelExpect = grab;
+            if (inPanel(grab)) notchEvent(record(grab)->wheel != 0, b, GLUT_UP);
             fake::deliverMouse(panel, b, GLUT_UP, 0, 0);
         }
         world.panelExpect = 0;
@@ -3707,12 +3864,7 @@ void panelCall(Bytes& in) {
             break;
         case 2: {
             const int x = in.coord(), y = in.coord(), w = in.coord(), h = in.coord();
-            if (panel) {
-                PanelModel& p = world.panels.at(id);
-                if (p.parentWidth < 0 || p.parentHeight < 0)
-                    learnParentSize(id, p.parent, &p.parentWidth, &p.parentHeight);
-            }
-            result = wexoPlacePanel(id, x, y, w, h);
+            result = panel ? placePanel(id, x, y, w, h) : wexoPlacePanel(id, x, y, w, h);
             want = panel ? 0 : -1;
             break;
         }
@@ -4139,6 +4291,9 @@ void run(Bytes& in) {
                         break;
                     case 4:
                         readIsSlider(in);
+                        break;
+                    case 7:
+                        carriedDrag(in);
                         break;
                     default:
                         panelStep(in);

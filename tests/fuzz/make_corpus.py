@@ -213,6 +213,13 @@ def text(which, mode, claim):
     return bytes([LOOK, 8]) + which + bytes([mode, claim])
 
 
+def carried(how, x, y, w, h, on):
+    """A layout during the drag: the dragged slider placed anew (how 1) or its
+    parent reshaped to w x h (how 0); then the pointer where it was, and `on`
+    pixels along the axis."""
+    return bytes([LOOK, 7, how]) + coord(x) + coord(y) + coord(w) + coord(h) + struct.pack("<b", on)
+
+
 def typing(which, on=True):
     return bytes([LOOK, 9]) + which + bytes([1 if on else 0])
 
@@ -506,6 +513,25 @@ SEEDS = {
     mouse(1, 3, DOWN, at_end(False)) + advance(700) + mouse(1, 3, UP, at_end(False)) +
     display(1) + display(0),
     # Press on the knob and drag both ways, past the ends, then release.
+    # Drags of a slider docked to the far edges while its parent grows and
+    # shrinks and while it is placed anew, horizontal and vertical, fine too.
+    "carried-drags": app_reshape(600, 620) +
+    create(False, 0, -11, 40, 300, 20, 0.5) + create(True, 0, 20, -11, 20, 300, 0.5) +
+    mouse(2, 0, DOWN, at_knob(2)) + motion(2, at_knob(8)) + carried(0, 0, 0, 650, 620, 1) +
+    carried(1, 150, 40, 330, 20, -1) + carried(0, 0, 0, 560, 600, 3) + mouse(2, 0, UP, at_knob(0)) +
+    mouse(3, 0, DOWN, at_knob(0), shift=True) + motion(3, at_knob(40)) +
+    carried(0, 0, 0, 600, 680, 10) + carried(1, 40, 100, 20, -60, -10) +
+    mouse(3, 0, UP, at_knob(0)),
+    # The wheel turned on while button 3 drags, and off while button 4's
+    # notch is held during a drag: each release goes the way its press was
+    # taken. A release level with the knob but beside the slider lights nothing.
+    "wheel-turned-mid-press": app_reshape(600, 620) + create(False, 0, 10, 40, 300, 20, 0.5) +
+    mouse(2, 3, DOWN, at_knob(0)) + wheel(ident("slider", 1), True) + motion(2, at_knob(6)) +
+    mouse(2, 3, UP, at_knob(0)) + motion(2, at_knob(9)) +
+    mouse(2, 0, DOWN, at_knob(0)) + mouse(2, 4, DOWN, at_knob(5)) +
+    wheel(ident("slider", 1), False) + mouse(2, 4, UP, at_knob(5)) + motion(2, at_knob(7)) +
+    mouse(2, 0, UP, at_knob(0, across=22)) + mouse(2, 0, DOWN, at_knob(0)) +
+    mouse(2, 0, UP, absolute(148, -3)),
     "drag": app_reshape(600, 620) + mouse(1, 0, DOWN, at_knob(2)) +
     b"".join(motion(1, at_knob(d)) for d in (5, 9, 15, -7, -30, 40)) +
     motion(1, absolute(5000, 10)) + motion(1, absolute(-5000, 10)) + motion(1, at_knob(3)) +

@@ -144,6 +144,38 @@ TEST_F(Creation, InAParentThatIsNoWindowKeepsNothing) {
     EXPECT_EQ(fake::window(parent).width, 600);
 }
 
+int createPanelIn(int parent, int x, int y, int width, int height, float, WexoCallback) {
+    return wexoCreatePanel(parent, x, y, width, height);
+}
+
+// A panel or slider window the program destroyed stays a window until
+// freeglut closes it at the end of a later turn; nothing is made in it.
+TEST_F(Creation, InAPanelOrSliderWindowOnItsWayOutCreatesNothing) {
+    for (bool panel : {true, false}) {
+        SCOPED_TRACE(panel ? "panel" : "slider window");
+        const int parent = makeParent(600, 620);
+        const int gone = panel ? wexoCreatePanel(parent, 0, 0, 300, 300)
+                               : wexoHorizontalSlider(parent, 0, 0, 300, 20, 0.5f, ignore);
+        ASSERT_EQ(panel ? wexoDestroyPanel(gone) : wexoDestroySlider(gone), 0);
+        fake::clearCalls();
+        ASSERT_TRUE(wexo::_wexoIsEnding(gone));
+        for (int turn = 0; turn < 10 && wexo::_wexoIsEnding(gone); turn++) {
+            ASSERT_TRUE(fake::exists(gone)) << "turn " << turn;
+            for (Create create : {Create{wexoHorizontalSlider}, Create{wexoVerticalSlider},
+                                  Create{createPanelIn}}) {
+                EXPECT_EQ(create(gone, 10, 10, 100, 20, 0.5f, ignore), 0) << "turn " << turn;
+                EXPECT_EQ(create(gone, 10, 10, -10, 20, 0.5f, ignore), 0) << "turn " << turn;
+            }
+            EXPECT_TRUE(fake::calls("glutCreateSubWindow").empty()) << "turn " << turn;
+            fake::advance(1);
+        }
+        EXPECT_FALSE(wexo::_wexoIsEnding(gone));
+        EXPECT_FALSE(fake::exists(gone));
+        // The parent itself still takes them.
+        EXPECT_NE(wexoHorizontalSlider(parent, 0, 0, 100, 20, 0.5f, ignore), 0);
+    }
+}
+
 TEST_F(Creation, NewestRecordHeadsTheRegistry) {
     const int parent = makeParent(600, 620);
     const int first = wexoHorizontalSlider(parent, 0, 0, 100, 20, 0.5f, ignore);

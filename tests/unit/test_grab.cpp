@@ -285,6 +285,50 @@ TEST_F(Grab, APressOrReleaseOnTheKnobKeepsItLitAndOneOffItDims) {
     }
 }
 
+// X keeps the pointer's events with the window of the press, so a release
+// may come from beyond the slider, level with the knob: the pointer is not
+// over the knob, and the knob goes dark. `across` is top-down for a
+// horizontal slider, left to right for a vertical one.
+TEST_F(Grab, AReleaseBesideTheSliderLevelWithTheKnobDimsIt) {
+    for (bool inPanel : {false, true}) {
+        for (bool vertical : {false, true}) {
+            for (int across : {-1, -30, kAcross, kAcross + 30}) {
+                SCOPED_TRACE(std::string(inPanel ? "panel " : "window ") +
+                             (vertical ? "vertical " : "horizontal ") + std::to_string(across));
+                // In a panel, 40 pixels in from its corner: beside it is the panel's.
+                const int panel = inPanel ? wexoCreatePanel(parent, 0, 0, 660, 660) : 0;
+                const int at = inPanel ? 40 : 0;
+                const int s = vertical ? wexoVerticalSlider(inPanel ? panel : parent, at, at,
+                                                            kAcross, 580, 0.5f, nullptr)
+                                       : wexoHorizontalSlider(inPanel ? panel : parent, at, at, 580,
+                                                              kAcross, 0.5f, nullptr);
+                const int window = record(s)->host->window;
+                const int k = knob(s);
+                // The knob's place along the axis, in the host's pixels, top-down.
+                const int along = vertical ? at + 580 - k : at + k;
+                const int x = vertical ? at + across : along;
+                const int y = vertical ? along : at + across;
+                fake::deliverMouse(window, GLUT_LEFT_BUTTON, GLUT_DOWN, vertical ? at + 10 : along,
+                                   vertical ? along : at + 10);
+                ASSERT_EQ(record(s)->highlighted, 1);
+                fake::deliverMotion(window, x, y);
+                fake::deliverMouse(window, GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+                EXPECT_EQ(record(s)->highlighted, 0);
+                // Nor does a knob moved by the program light under it.
+                wexoSetSliderValue(s, 0.4f);
+                wexoSetSliderValue(s, 0.5f);
+                EXPECT_EQ(record(s)->highlighted, 0);
+                if (inPanel) {
+                    wexoDestroyPanel(panel);
+                } else {
+                    wexoDestroySlider(s);
+                }
+                fake::advance(1);
+            }
+        }
+    }
+}
+
 // The pointer rests while something else moves the knob: under it the knob
 // lights, from under it the knob goes dark; a held knob keeps its light.
 TEST_F(Grab, AKnobMovedUnderARestingPointerLightsAndOneMovedAwayDims) {
@@ -599,6 +643,51 @@ TEST_P(Sideways, WithTheWheelOffTheyAreButtons) {
 INSTANTIATE_TEST_SUITE_P(Buttons, Sideways,
                          ::testing::Values(SidewaysCase{5, 264},    // 288 - 23.2 = 264.8
                                            SidewaysCase{6, 311}));  // 288 + 23.2 = 311.2
+
+// A release goes the way its press was taken, whatever the wheel's setting
+// meanwhile: an ordinary button's ends the drag it began, a notch's means
+// nothing to the drag another button holds.
+TEST_F(Grab, TurningTheWheelOnOrOffMidPressLeavesTheReleaseToThePress) {
+    for (int button : {3, 4, 5, 6}) {
+        SCOPED_TRACE("button " + std::to_string(button));
+        // Off at the press: the button drags, and its release ends the drag.
+        int s = make(false, 580);
+        press(s, 288, button);
+        ASSERT_EQ(wexo::interaction.dragSlider, record(s));
+        drag(s, 298);
+        const float dragged = wexoSliderValue(s);
+        ASSERT_NE(dragged, 0.5f);
+        wexoSetSliderWheel(s, 1);
+        release(s, 298, button);
+        EXPECT_EQ(wexo::interaction.dragSlider, nullptr);
+        EXPECT_EQ(values("done"), std::vector<float>{dragged});
+        drag(s, 320);
+        EXPECT_EQ(knob(s), 298);
+        wexoDestroySlider(s);
+        fake::advance(1);
+        fake::clearCalls();
+
+        // On at the press: a notch during a drag, whose release leaves the drag.
+        s = make(false, 580);
+        wexoSetSliderWheel(s, 1);
+        press(s, 288);
+        fake::deliverMouse(s, button, GLUT_DOWN, 300, 10);
+        const int paged = knob(s);
+        ASSERT_NE(paged, 288);
+        wexoSetSliderWheel(s, 0);
+        fake::deliverMouse(s, button, GLUT_UP, 300, 10);
+        EXPECT_EQ(wexo::interaction.dragSlider, record(s));
+        EXPECT_EQ(fake::pendingTimers(), 0u);
+        drag(s, 298);
+        EXPECT_EQ(knob(s), paged + 10);
+        const float left = wexoSliderValue(s);
+        release(s, 298);
+        EXPECT_EQ(values("done").back(), left);
+        wexoDestroySlider(s);
+        fake::advance(1);
+        fake::clearCalls();
+    }
+}
 
 TEST_F(Grab, SidewaysScrollLeavesAVerticalSliderAlone) {
     const int s = make(true, 580);

@@ -358,7 +358,9 @@ TEST_F(Interaction, DragMovesTheKnobWithThePointerAndReportsEachMotion) {
         ASSERT_EQ(got.size(), 51u);
         EXPECT_EQ(got[1].value, valueAt(580, 288));
         EXPECT_EQ(got.back().value, valueAt(580, 337));
-        EXPECT_EQ(vertical ? wexo::interaction.lastY : wexo::interaction.lastX, 345);
+        // The anchor is in the parent's pixels, top-down; the slider is at its corner.
+        EXPECT_EQ(vertical ? wexo::interaction.lastY : wexo::interaction.lastX,
+                  vertical ? 580 - 345 : 345);
         release(id, 345);
     }
 }
@@ -562,7 +564,8 @@ TEST_F(Interaction, VerticalSliderWithANegativeHeightHitsAgainstTheParentsHeight
     const int grown = record(id)->knob;
     fake::deliverMouse(id, GLUT_LEFT_BUTTON, GLUT_DOWN, 5, 400 - (grown - 19));
     EXPECT_EQ(wexo::interaction.dragSlider, record(id));
-    EXPECT_EQ(wexo::interaction.lastY, grown - 19);
+    // In the parent's pixels, top-down: the slider starts 10 pixels down.
+    EXPECT_EQ(wexo::interaction.lastY, 10 + 400 - (grown - 19));
     fake::deliverMotion(id, 5, 400 - (grown - 9));
     EXPECT_EQ(record(id)->knob, grown + 10);
 }
