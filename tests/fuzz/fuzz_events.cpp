@@ -5,11 +5,11 @@
 // pointer events, entries, keys and their releases, clock steps, redraws,
 // and the program's own calls (set, steps, enable, wheel, keys, forwarding,
 // placement, callbacks, destroy, range, logarithmic mapping, format of the drawn value,
-// trough colour, wexoIsSlider) with live, destroyed and made-up ids; and panels beside the
-// slider windows, with gestures over them that the program interrupts, destroying a slider
-// or the panel mid-drag, and calls with stale and mistaken ids. After every step the
-// toolkit's promises are checked against a small model of them; a broken one aborts, so that
-// libFuzzer keeps the input.
+// trough colour, the program's text and its refresh, wexoIsSlider) with live, destroyed and made-up
+// ids; and panels beside the slider windows, with gestures over them that the program interrupts,
+// destroying a slider or the panel mid-drag, and calls with stale and mistaken ids. After every
+// step the toolkit's promises are checked against a small model of them; a broken one aborts, so
+// that libFuzzer keeps the input.
 //
 // Input: one opcode byte per step, then that step's arguments (see run()).
 // Bytes past the end read as 0, so every input is valid.
@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <set>
@@ -693,8 +694,10 @@ struct Read {
     float floats[2] = {-77.0f, -77.0f};
     char text[64] = {};
     bool untouched() const {
-        Read fresh;
-        return std::memcmp(this, &fresh, sizeof fresh) == 0;
+        const Read fresh;
+        return std::equal(std::begin(ints), std::end(ints), std::begin(fresh.ints)) &&
+               std::equal(std::begin(floats), std::end(floats), std::begin(fresh.floats)) &&
+               std::equal(std::begin(text), std::end(text), std::begin(fresh.text));
     }
 };
 
@@ -3041,7 +3044,9 @@ int destroyedInText = 0;
 // model's `claimed`; 3 fills the whole buffer with any bytes; 4 destroys the
 // slider.
 int textCallback(int slider, float value, char* buffer, int size, void*) {
-    CHECK(textAllowed, "the text of %d asked for outside a redraw or wexoSetSliderText", slider);
+    CHECK(textAllowed,
+          "the text of %d asked for outside a redraw, wexoSetSliderText or wexoRefreshSlider",
+          slider);
     CHECK(size >= 64, "a text buffer of %d", size);
     ++textCalls;
     Model& m = world.sliders.at(slider);
@@ -3151,25 +3156,64 @@ void endedByToolkit(int id) {
     if (world.entry == id) world.entry = 0;
 }
 
+// wexoRefreshSlider: the text callback, if any, asked once at once, the
+// slider redrawn, nothing else touched.
+void refreshText(int id) {
+    trace("wexoRefreshSlider(%d)", id);
+    const int before = fake::state().current;
+    const bool live = isSlider(id);
+    const std::map<int, float> values = valuesNow();
+    textCalls = 0;
+    destroyedInText = 0;
+    textAllowed = true;
+    const int result = wexoRefreshSlider(id);
+    textAllowed = false;
+    checkReports("wexoRefreshSlider");
+    CHECK(result == (live ? 0 : -1), "wexoRefreshSlider(%d) gave %d", id, result);
+    if (!live) {
+        checkKept(before, "wexoRefreshSlider");
+        checkTouched({}, "a refresh of no slider");
+        return;
+    }
+    Model& m = world.sliders.at(id);
+    CHECK(textCalls == (m.textMode != 0 ? 1 : 0), "wexoRefreshSlider asked %d times", textCalls);
+    if (destroyedInText != 0) {
+        CHECK(record(id) == nullptr, "slider %d outlived its text callback", id);
+        endedByToolkit(id);
+        return;
+    }
+    checkKept(before, "wexoRefreshSlider");
+    checkTouched({id}, "wexoRefreshSlider");
+    checkValuesKept(values, "wexoRefreshSlider");
+    if (m.textMode != 0) noteAsked(record(id), m);
+    checkSlider(id, m);
+    fake::clearCalls();
+    display(id);
+}
+
 void setText(Bytes& in) {
     static constexpr int kClaims[] = {-1, 0, 64, 65, 1 << 30, 3, 63, INT_MIN};
     const int id = pickId(in);
     const int mode = in.u8() % 6;
     const int claimed = kClaims[in.u8() % std::size(kClaims)];
+    // Mode 5 keeps the text callback and asks it again.
+    if (mode == 5) {
+        refreshText(id);
+        return;
+    }
     trace("wexoSetSliderText(%d, mode %d, claims %d)", id, mode, claimed);
     const int before = fake::state().current;
     const bool live = isSlider(id);
     if (live) {
         Model& m = world.sliders.at(id);
-        m.textMode = mode > 4 ? 0 : mode;
+        m.textMode = mode;
         m.claimed = claimed;
         m.asked = false;
     }
     textCalls = 0;
     destroyedInText = 0;
     textAllowed = true;
-    const int result =
-        wexoSetSliderText(id, mode == 0 || mode > 4 ? nullptr : textCallback, nullptr);
+    const int result = wexoSetSliderText(id, mode == 0 ? nullptr : textCallback, nullptr);
     textAllowed = false;
     checkReports("wexoSetSliderText");
     CHECK(result == (live ? 0 : -1), "wexoSetSliderText(%d) gave %d", id, result);

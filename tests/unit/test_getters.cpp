@@ -4,10 +4,12 @@
 // window or a panel lists; asking for a slider's text again.
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -306,7 +308,9 @@ struct Out {
 
     bool untouched() const {
         const Out fresh;
-        return std::memcmp(this, &fresh, sizeof fresh) == 0;
+        return std::equal(std::begin(ints), std::end(ints), std::begin(fresh.ints)) &&
+               std::equal(std::begin(floats), std::end(floats), std::begin(fresh.floats)) &&
+               std::equal(std::begin(text), std::end(text), std::begin(fresh.text));
     }
 };
 
