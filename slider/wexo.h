@@ -187,12 +187,13 @@ int wexoSetSliderFormat(int slider, const char* format);
  * "saw" for 2, "1.2 s" for 1200. It is drawn as the format's text is, whether
  * or not a format is set; a format set meanwhile is kept, not drawn. A
  * negative return, or one of size or more, draws nothing. It is called when
- * set and before the slider is drawn after its value or size changed, never
- * for an unchanged slider; a slider it destroys is drawn no more. NULL goes
- * back to the format. 0; -1 for an id that is no slider. In both texts UTF-8
- * characters from U+00A0 to U+00FF are drawn with the font's Latin-1 glyphs;
- * in this one, any other character outside printable ASCII, and each byte of
- * a malformed sequence, is drawn as one '?'. */
+ * set, by wexoRefreshSlider and before the slider is drawn after its value or
+ * size changed, never otherwise for an unchanged slider; a slider it destroys
+ * is drawn no more. NULL goes back to the format. 0; -1 for an id that is no
+ * slider. In both texts UTF-8 characters from U+00A0 to U+00FF are drawn with
+ * the font's Latin-1 glyphs; in this one, any other character outside
+ * printable ASCII, and each byte of a malformed sequence, is drawn as one
+ * '?'. */
 int wexoSetSliderText(int slider, WexoSliderTextCallback text, void* data);
 /* Asks the text callback again at once, for text that depends on the
  * program's own state, and draws the slider anew; with no text callback it
