@@ -13,6 +13,15 @@ namespace wexo {
 
 Forward* forwardList = nullptr;
 
+// freeglut has no question for this: it can only be asked to make the window
+// current, and warns when it knows none by that id.
+bool _wexoIsWindow(int id) {
+    if (id <= 0) return false;
+    if (glutGetWindow() == id) return true;
+    glutSetWindow(id);
+    return glutGetWindow() == id;
+}
+
 namespace {
 
 void forget(int parent) {
@@ -24,15 +33,6 @@ void forget(int parent) {
             return;
         }
     }
-}
-
-// freeglut has no question for this: it can only be asked to make the window
-// current, and warns when it knows none by that id.
-bool isWindow(int id) {
-    if (id <= 0) return false;
-    if (glutGetWindow() == id) return true;
-    glutSetWindow(id);
-    return glutGetWindow() == id;
 }
 
 // The parent current and the pointer in its pixels.
@@ -75,7 +75,7 @@ int forwardKeys(int parent, bool releases, Forward given) {
     // Forwarding belongs to the program's window, not to a panel in it.
     if (!_wexoGlutReady() || _wexoPanelOf(parent) != nullptr) return -1;
     const int current = glutGetWindow();
-    if (!isWindow(parent)) {
+    if (!_wexoIsWindow(parent)) {
         _wexoRestoreWindow(current);
         return -1;
     }

@@ -124,6 +124,15 @@ int _wexoSliderGlyphs(const Slider* slider, unsigned char* glyphs) {
     return length <= 0 ? 0 : _wexoGlyphs(printed, length, glyphs);
 }
 
+namespace {
+
+// Asked at once; the callback may destroy the slider meanwhile.
+void askAgain(Slider* slider) {
+    slider->textFresh = false;
+    if (_wexoRefreshText(slider)) _wexoRedraw(slider);
+}
+
+}  // namespace
 }  // namespace wexo
 
 extern "C" int wexoSetSliderText(int id, WexoSliderTextCallback text, void* data) {
@@ -131,9 +140,13 @@ extern "C" int wexoSetSliderText(int id, WexoSliderTextCallback text, void* data
     if (slider == nullptr) return -1;
     slider->text = text;
     slider->textData = data;
-    slider->textFresh = false;
-    // Asked at once; the callback may destroy the slider meanwhile.
-    if (!wexo::_wexoRefreshText(slider)) return 0;
-    wexo::_wexoRedraw(slider);
+    wexo::askAgain(slider);
+    return 0;
+}
+
+extern "C" int wexoRefreshSlider(int id) {
+    wexo::Slider* slider = wexo::_wexoSliderOf(id);
+    if (slider == nullptr) return -1;
+    wexo::askAgain(slider);
     return 0;
 }

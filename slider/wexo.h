@@ -201,16 +201,20 @@ int wexoSetSliderFormat(int slider, const char* format);
  * "saw" for 2, "1.2 s" for 1200. It is drawn as the format's text is, whether
  * or not a format is set; a format set meanwhile is kept, not drawn. A
  * negative return, or one of size or more, draws nothing. It is called when
- * set and before the slider is drawn after its value or size changed, never
- * for an unchanged slider; a slider it destroys is drawn no more. One that
- * sets or places its own slider as it is makes no further frame; one that
- * changes its slider on every call is asked again in every frame, once a
- * frame, for as long as it does. NULL goes
- * back to the format. 0; -1 for an id that is no slider. In both texts UTF-8
- * characters from U+00A0 to U+00FF are drawn with the font's Latin-1 glyphs;
- * in this one, any other character outside printable ASCII, and each byte of
- * a malformed sequence, is drawn as one '?'. */
+ * set, by wexoRefreshSlider and before the slider is drawn after its value or
+ * size changed, never otherwise for an unchanged slider; a slider it destroys
+ * is drawn no more. One that sets or places its own slider as it is makes no
+ * further frame; one that changes its slider on every call is asked again in
+ * every frame, once a frame, for as long as it does. NULL goes back to the
+ * format. 0; -1 for an id that is no slider. In both texts UTF-8 characters
+ * from U+00A0 to U+00FF are drawn with the font's Latin-1 glyphs; in this
+ * one, any other character outside printable ASCII, and each byte of a
+ * malformed sequence, is drawn as one '?'. */
 int wexoSetSliderText(int slider, WexoSliderTextCallback text, void* data);
+/* Asks the text callback again at once, for text that depends on the
+ * program's own state, and draws the slider anew; with no text callback it
+ * only draws it anew. 0; -1 for an id that is no slider. */
+int wexoRefreshSlider(int slider);
 /* The colour of the trough's face, (0.475, 0.3, 0.3) by default; each
  * component clamped to [0, 1], greyed on a disabled slider. 0; -1, changing
  * nothing, for an id that is no slider or a NaN. */
@@ -245,6 +249,36 @@ int wexoIsSlider(int id);
  * forgotten when freeglut closes it. */
 int wexoDestroySlider(int slider);
 
+/* Reading back what was set. Each getter writes its results and returns 0,
+ * or returns -1 writing nothing for an id that is no slider (a panel, a
+ * window or a destroyed slider) or a NULL result pointer. Each gives what
+ * the setter of the same name holds now: the range as set, [0, 1] by
+ * default; the increments, 0 and 0 by default and after a new range,
+ * mapping or steps; 1 or 0 for the switches; the steps' count, 0 for
+ * continuous. */
+int wexoSliderRange(int slider, float* min, float* max);
+int wexoSliderIncrements(int slider, float* step, float* page);
+int wexoSliderLogarithmic(int slider, int* enabled);
+int wexoSliderSteps(int slider, int* steps);
+int wexoSliderEnabled(int slider, int* enabled);
+int wexoSliderKeys(int slider, int* enabled);
+int wexoSliderWheel(int slider, int* enabled);
+int wexoSliderTyping(int slider, int* enabled);
+int wexoSliderPageToPointer(int slider, int* enabled);
+/* Copies the format, "" when none is set, as at most size - 1 bytes and a
+ * NUL (64 bytes hold any); a size of 0 writes nothing and buffer may then be
+ * NULL. -1 also for a negative size. */
+int wexoSliderFormat(int slider, char* buffer, int size);
+/* The placement as given, negative values included: by the latest
+ * wexoPlaceSlider, else by creation. */
+int wexoSliderPlacement(int slider, int* x, int* y, int* width, int* height);
+/* The rectangle as laid out now, top-down: a slider window's in its parent's
+ * pixels, a panel's slider's in the pixels of the panel's content, which its
+ * placement counts in. */
+int wexoSliderRect(int slider, int* x, int* y, int* width, int* height);
+/* The window a slider window was created in, or the panel a slider is in. */
+int wexoSliderParent(int slider, int* parent);
+
 /* Panels: one child window holding any number of sliders, each a rectangle
  * of the panel that looks and behaves exactly as a slider window of the same
  * size would, at a few hundred bytes each instead of a window and a GL
@@ -278,6 +312,15 @@ int wexoSetPanelColour(int panel, float r, float g, float b);
  * the second time. A panel whose window or parent GLUT destroys is forgotten
  * with its sliders when freeglut closes it. */
 int wexoDestroyPanel(int panel);
+/* 1 for a live panel, else 0. */
+int wexoIsPanel(int id);
+/* The program's sliders of a parent, oldest first: a window's slider windows
+ * (not the sliders of its panels, which are the panels'), or a panel's
+ * sliders. Writes the first count ids, at most, and returns how many there
+ * are; ids may be NULL when count is 0. -1, writing nothing, for an id that
+ * is neither a window nor a panel (a destroyed panel included), a negative
+ * count or NULL ids with a count above 0. */
+int wexoSliders(int parent, int* ids, int count);
 
 #ifdef __cplusplus
 }

@@ -194,6 +194,23 @@ protected:
                << "press on " << p.name << " gave '" << line.value_or("nothing") << "'";
     }
 
+    // The line the program prints for the window's slider windows: the
+    // ones left, in creation order, each where its placement puts it.
+    std::string listing(Which w) const {
+        std::string line = std::string("listed ") + kWindows[w].name;
+        std::string rects;
+        int count = 0;
+        for (const Placement& p : kSliders) {
+            if (p.window != w || gone_.contains(p.name)) continue;
+            const Rect r = expected_rect(p, size_[w].first, size_[w].second);
+            rects += std::string(" ") + p.name + " " + std::to_string(r.x) + " " +
+                     std::to_string(r.y) + " " + std::to_string(r.width) + " " +
+                     std::to_string(r.height);
+            ++count;
+        }
+        return line + " " + std::to_string(count) + rects;
+    }
+
     WindowId ids_[2] = {};
     std::pair<int, int> size_[2];
     std::set<std::string> gone_;
@@ -261,6 +278,37 @@ TEST_F(TwoWindowsTest, DestroyedSlidersAndWindowsTouchNothingElse) {
         EXPECT_TRUE(wait_for_background(kOne));
     }
     EXPECT_TRUE(press_reports(kSliders[0]));
+    EXPECT_TRUE(app_->alive());
+}
+
+// What the program reads back matches what X shows: each window lists its
+// slider windows oldest first, each at the rectangle its window has in the
+// parent; a destroyed slider leaves the list, a destroyed window lists none.
+TEST_F(TwoWindowsTest, ListsItsSliderWindowsWhereTheyAre) {
+    // As created, then after each window's own layout passes.
+    ASSERT_NO_FATAL_FAILURE(key_over(kOne, XK_l));
+    EXPECT_TRUE(expect_line(listing(kOne)));
+    EXPECT_TRUE(expect_line(listing(kTwo)));
+    const std::tuple<Which, int, int> steps[] = {{kOne, 300, 250}, {kTwo, 180, 100}};
+    for (auto [w, width, height] : steps) {
+        ASSERT_TRUE(resize(w, width, height));
+        ASSERT_NO_FATAL_FAILURE(key_over(kOne, XK_l));
+        EXPECT_TRUE(expect_line(listing(kOne)));
+        EXPECT_TRUE(expect_line(listing(kTwo)));
+    }
+    ASSERT_NO_FATAL_FAILURE(key_over(kTwo, XK_k));
+    ASSERT_TRUE(expect_line("wexoDestroySlider two-horizontal 0"));
+    gone_.insert("two-horizontal");
+    ASSERT_NO_FATAL_FAILURE(key_over(kTwo, XK_l));
+    EXPECT_TRUE(expect_line(listing(kOne)));
+    EXPECT_TRUE(expect_line(listing(kTwo)));
+    ASSERT_NO_FATAL_FAILURE(key_over(kTwo, XK_p));
+    ASSERT_TRUE(expect_line("destroyed two"));
+    closed_ = true;
+    ASSERT_TRUE(poll_until([&] { return !x_->find_window(kWindows[kTwo].title); }, kSettleTimeout));
+    ASSERT_NO_FATAL_FAILURE(key_over(kOne, XK_l));
+    EXPECT_TRUE(expect_line(listing(kOne)));
+    EXPECT_TRUE(expect_line("listed two -1"));
     EXPECT_TRUE(app_->alive());
 }
 

@@ -5,11 +5,11 @@
 // layouts that move or resize a slider being dragged, pointer events, entries, keys and their
 // releases, clock steps, redraws, and the program's own calls (set, steps, enable, wheel, keys,
 // forwarding, placement, callbacks, destroy, range, logarithmic mapping, format of the drawn value,
-// trough colour, wexoIsSlider) with live, destroyed and made-up ids; and panels beside the
-// slider windows, with gestures over them that the program interrupts, destroying a slider
-// or the panel mid-drag, and calls with stale and mistaken ids. After every step the
-// toolkit's promises are checked against a small model of them; a broken one aborts, so that
-// libFuzzer keeps the input.
+// trough colour, the program's text and its refresh, wexoIsSlider, the getters) with live,
+// destroyed and made-up ids; and panels beside the slider windows, with gestures over them that
+// the program interrupts, destroying a slider or the panel mid-drag, and calls with stale and
+// mistaken ids. After every step the toolkit's promises are checked against a small model of
+// them; a broken one aborts, so that libFuzzer keeps the input.
 //
 // Input: one opcode byte per step, then that step's arguments (see run()).
 // Bytes past the end read as 0, so every input is valid.
@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <set>
@@ -738,6 +739,159 @@ void checkKept(int before, const char* after) {
     checkCurrent(before, after);
 }
 
+// ---- the getters ---------------------------------------------------------------
+
+// What the getters may write to, marked so that a write shows.
+struct Read {
+    int ints[4] = {-77, -77, -77, -77};
+    float floats[2] = {-77.0f, -77.0f};
+    char text[64] = {};
+    bool untouched() const {
+        const Read fresh;
+        return std::equal(std::begin(ints), std::end(ints), std::begin(fresh.ints)) &&
+               std::equal(std::begin(floats), std::end(floats), std::begin(fresh.floats)) &&
+               std::equal(std::begin(text), std::end(text), std::begin(fresh.text));
+    }
+};
+
+// Every getter on an id that is no slider: -1, nothing written, also when
+// handed NULL.
+void checkNoSliderGetters(int id) {
+    Read r;
+    const int results[] = {
+        wexoSliderRange(id, &r.floats[0], &r.floats[1]),
+        wexoSliderIncrements(id, &r.floats[0], &r.floats[1]),
+        wexoSliderLogarithmic(id, &r.ints[0]),
+        wexoSliderSteps(id, &r.ints[0]),
+        wexoSliderEnabled(id, &r.ints[0]),
+        wexoSliderKeys(id, &r.ints[0]),
+        wexoSliderWheel(id, &r.ints[0]),
+        wexoSliderTyping(id, &r.ints[0]),
+        wexoSliderPageToPointer(id, &r.ints[0]),
+        wexoSliderParent(id, &r.ints[0]),
+        wexoSliderFormat(id, r.text, sizeof r.text),
+        wexoSliderPlacement(id, &r.ints[0], &r.ints[1], &r.ints[2], &r.ints[3]),
+        wexoSliderRect(id, &r.ints[0], &r.ints[1], &r.ints[2], &r.ints[3]),
+        wexoRefreshSlider(id),
+    };
+    for (const int result : results)
+        CHECK(result == -1, "a getter of %d, no slider, gave %d", id, result);
+    CHECK(r.untouched(), "a getter of %d, no slider, wrote its results", id);
+}
+
+// The placement as given, the rectangle as laid out and the parent, for
+// any slider; a NULL result writes none of them.
+void checkWhere(int id, const int (&given)[4], const wexo::Rect& rect, int parent) {
+    Read r;
+    CHECK(wexoSliderPlacement(id, &r.ints[0], &r.ints[1], &r.ints[2], &r.ints[3]) == 0 &&
+              r.ints[0] == given[0] && r.ints[1] == given[1] && r.ints[2] == given[2] &&
+              r.ints[3] == given[3],
+          "wexoSliderPlacement(%d) gave %d,%d %dx%d, want %d,%d %dx%d", id, r.ints[0], r.ints[1],
+          r.ints[2], r.ints[3], given[0], given[1], given[2], given[3]);
+    CHECK(wexoSliderRect(id, &r.ints[0], &r.ints[1], &r.ints[2], &r.ints[3]) == 0 &&
+              r.ints[0] == rect.x && r.ints[1] == rect.y && r.ints[2] == rect.width &&
+              r.ints[3] == rect.height,
+          "wexoSliderRect(%d) gave %d,%d %dx%d, want %d,%d %dx%d", id, r.ints[0], r.ints[1],
+          r.ints[2], r.ints[3], rect.x, rect.y, rect.width, rect.height);
+    CHECK(wexoSliderParent(id, &r.ints[0]) == 0 && r.ints[0] == parent,
+          "wexoSliderParent(%d) gave %d, want %d", id, r.ints[0], parent);
+    Read untouched;
+    CHECK(wexoSliderRect(id, &untouched.ints[0], nullptr, &untouched.ints[2], &untouched.ints[3]) ==
+                  -1 &&
+              wexoSliderParent(id, nullptr) == -1 && untouched.untouched(),
+          "a getter of %d wrote with a NULL result", id);
+}
+
+// Every getter of a slider window agrees with what the program set.
+void checkGetters(int id, const Model& m) {
+    Read r;
+    CHECK(wexoSliderRange(id, &r.floats[0], &r.floats[1]) == 0 && r.floats[0] == m.min &&
+              r.floats[1] == m.max,
+          "wexoSliderRange(%d) gave [%.9g, %.9g]", id, static_cast<double>(r.floats[0]),
+          static_cast<double>(r.floats[1]));
+    CHECK(wexoSliderIncrements(id, &r.floats[0], &r.floats[1]) == 0 && r.floats[0] == m.step &&
+              r.floats[1] == m.page,
+          "wexoSliderIncrements(%d) gave %.9g %.9g", id, static_cast<double>(r.floats[0]),
+          static_cast<double>(r.floats[1]));
+    const struct {
+        const char* name;
+        int (*get)(int, int*);
+        int want;
+    } flags[] = {{"Logarithmic", wexoSliderLogarithmic, m.logarithmic ? 1 : 0},
+                 {"Steps", wexoSliderSteps, m.steps},
+                 {"Enabled", wexoSliderEnabled, m.disabled ? 0 : 1},
+                 {"Keys", wexoSliderKeys, m.keys ? 1 : 0},
+                 {"Wheel", wexoSliderWheel, m.wheel ? 1 : 0},
+                 {"Typing", wexoSliderTyping, m.typing ? 1 : 0},
+                 // The target never pages to the pointer.
+                 {"PageToPointer", wexoSliderPageToPointer, 0}};
+    for (const auto& flag : flags) {
+        int got = -77;
+        CHECK(flag.get(id, &got) == 0 && got == flag.want, "wexoSlider%s(%d) gave %d, want %d",
+              flag.name, id, got, flag.want);
+    }
+    CHECK(wexoSliderFormat(id, r.text, sizeof r.text) == 0 && m.format == r.text,
+          "wexoSliderFormat(%d) gave \"%.63s\", want \"%s\"", id, r.text, m.format.c_str());
+    // A short buffer holds the format's start; the byte past its NUL is kept.
+    const int size = 1 + static_cast<int>(stepNumber % 9);
+    char shortBuffer[10];
+    std::memset(shortBuffer, '#', sizeof shortBuffer);
+    const std::string start = m.format.substr(0, static_cast<std::size_t>(size - 1));
+    CHECK(wexoSliderFormat(id, shortBuffer, size) == 0 && start == shortBuffer &&
+              (size == 10 || shortBuffer[start.size() + 1] == '#'),
+          "wexoSliderFormat(%d, %d bytes) gave \"%.*s\"", id, size, size, shortBuffer);
+    const int given[4] = {m.x, m.y, m.width, m.height};
+    checkWhere(id, given, wexo::Rect{m.windowX, m.windowY, m.windowWidth, m.windowHeight},
+               m.parent);
+}
+
+// A parent's slider windows and a panel's sliders, oldest first; a panel
+// is a panel and nothing else is.
+void checkListings() {
+    const int current = fake::state().current;
+    for (const int parent : world.parents) {
+        // Window ids grow with creation, so the model's order is creation's.
+        std::vector<int> want;
+        for (const auto& [id, m] : world.sliders)
+            if (m.parent == parent) want.push_back(id);
+        std::vector<int> got(want.size() + 1, -77);
+        const int count = wexoSliders(parent, got.data(), static_cast<int>(want.size()));
+        want.push_back(-77);
+        CHECK(count == static_cast<int>(want.size()) - 1 && got == want,
+              "wexoSliders(%d) gave %d sliders, want %zu oldest first", parent, count,
+              want.size() - 1);
+        CHECK(wexoIsPanel(parent) == 0, "wexoIsPanel(%d) is 1 for a window", parent);
+    }
+    for (const auto& [panel, p] : world.panels) {
+        std::vector<int> got(p.sliders.size() + 1, -77);
+        const int count = wexoSliders(panel, got.data(), static_cast<int>(p.sliders.size()));
+        std::vector<int> want = p.sliders;
+        want.push_back(-77);
+        CHECK(count == static_cast<int>(p.sliders.size()) && got == want,
+              "wexoSliders(%d) gave %d sliders, want %zu oldest first", panel, count,
+              p.sliders.size());
+        CHECK(wexoIsPanel(panel) == 1, "wexoIsPanel(%d) is 0 for a panel", panel);
+        checkNoSliderGetters(panel);
+    }
+    for (const auto& [id, m] : world.sliders)
+        CHECK(wexoIsPanel(id) == 0, "wexoIsPanel(%d) is 1", id);
+    for (const auto& [id, m] : world.inPanels) {
+        CHECK(wexoIsPanel(id) == 0, "wexoIsPanel(%d) is 1 for a panel slider", id);
+        int none = -77;
+        CHECK(wexoSliders(id, &none, 1) == -1 && none == -77,
+              "wexoSliders(%d) of a panel slider did not refuse", id);
+    }
+    for (const int id : world.dead) {
+        CHECK(wexoIsPanel(id) == 0, "wexoIsPanel(%d) is 1 for a window gone", id);
+        checkNoSliderGetters(id);
+    }
+    for (const int id : world.panelDead) checkNoSliderGetters(id);
+    checkKept(current, "the getters");
+    // With none current, asking GLUT about a window leaves it current, which
+    // GLUT cannot undo; a check must not change the run.
+    fake::state().current = current;
+}
+
 // The record agrees with what the program set and with its window.
 void checkSlider(int id, const Model& m) {
     const Slider* s = record(id);
@@ -822,6 +976,7 @@ void checkSlider(int id, const Model& m) {
           "slider %d is lit, disabled %d, length %d", id, m.disabled, s->length);
     CHECK(wexoSliderEditing(id) == editingOf(id), "wexoSliderEditing(%d) is %d, want %d", id,
           wexoSliderEditing(id), editingOf(id));
+    checkGetters(id, m);
     // The knob always stands where the place puts it. With no travel its
     // place means nothing (the travel's ends cross), as long as it is drawn.
     if (!hasTravel(s)) return;
@@ -870,9 +1025,12 @@ void checkEveryStep() {
               "a record kept for %d, which is not on its way out", h->window);
     CHECK(ending == world.ending.size(), "%zu records on their way out for %zu windows", ending,
           world.ending.size());
-    for (const int id : {0, -1, INT_MIN, INT_MAX, fake::state().nextWindow})
+    for (const int id : {0, -1, INT_MIN, INT_MAX, fake::state().nextWindow}) {
         CHECK(wexoIsSlider(id) == 0, "wexoIsSlider(%d) is 1 for no window", id);
+        checkNoSliderGetters(id);
+    }
     for (const auto& [id, m] : world.sliders) checkSlider(id, m);
+    checkListings();
     CHECK(wexo::interaction.dragSlider == (world.dragging ? record(world.dragging) : nullptr),
           "drag on %p, want slider %d", static_cast<void*>(wexo::interaction.dragSlider),
           world.dragging);
@@ -3019,7 +3177,9 @@ int destroyedInText = 0;
 // model's `claimed`; 3 fills the whole buffer with any bytes; 4 destroys the
 // slider.
 int textCallback(int slider, float value, char* buffer, int size, void*) {
-    CHECK(textAllowed, "the text of %d asked for outside a redraw or wexoSetSliderText", slider);
+    CHECK(textAllowed,
+          "the text of %d asked for outside a redraw, wexoSetSliderText or wexoRefreshSlider",
+          slider);
     CHECK(size >= 64, "a text buffer of %d", size);
     ++textCalls;
     Model& m = world.sliders.at(slider);
@@ -3129,25 +3289,64 @@ void endedByToolkit(int id) {
     if (world.entry == id) world.entry = 0;
 }
 
+// wexoRefreshSlider: the text callback, if any, asked once at once, the
+// slider redrawn, nothing else touched.
+void refreshText(int id) {
+    trace("wexoRefreshSlider(%d)", id);
+    const int before = fake::state().current;
+    const bool live = isSlider(id);
+    const std::map<int, float> values = valuesNow();
+    textCalls = 0;
+    destroyedInText = 0;
+    textAllowed = true;
+    const int result = wexoRefreshSlider(id);
+    textAllowed = false;
+    checkReports("wexoRefreshSlider");
+    CHECK(result == (live ? 0 : -1), "wexoRefreshSlider(%d) gave %d", id, result);
+    if (!live) {
+        checkKept(before, "wexoRefreshSlider");
+        checkTouched({}, "a refresh of no slider");
+        return;
+    }
+    Model& m = world.sliders.at(id);
+    CHECK(textCalls == (m.textMode != 0 ? 1 : 0), "wexoRefreshSlider asked %d times", textCalls);
+    if (destroyedInText != 0) {
+        CHECK(record(id) == nullptr, "slider %d outlived its text callback", id);
+        endedByToolkit(id);
+        return;
+    }
+    checkKept(before, "wexoRefreshSlider");
+    checkTouched({id}, "wexoRefreshSlider");
+    checkValuesKept(values, "wexoRefreshSlider");
+    if (m.textMode != 0) noteAsked(record(id), m);
+    checkSlider(id, m);
+    fake::clearCalls();
+    display(id);
+}
+
 void setText(Bytes& in) {
     static constexpr int kClaims[] = {-1, 0, 64, 65, 1 << 30, 3, 63, INT_MIN};
     const int id = pickId(in);
     const int mode = in.u8() % 6;
     const int claimed = kClaims[in.u8() % std::size(kClaims)];
+    // Mode 5 keeps the text callback and asks it again.
+    if (mode == 5) {
+        refreshText(id);
+        return;
+    }
     trace("wexoSetSliderText(%d, mode %d, claims %d)", id, mode, claimed);
     const int before = fake::state().current;
     const bool live = isSlider(id);
     if (live) {
         Model& m = world.sliders.at(id);
-        m.textMode = mode > 4 ? 0 : mode;
+        m.textMode = mode;
         m.claimed = claimed;
         m.asked = false;
     }
     textCalls = 0;
     destroyedInText = 0;
     textAllowed = true;
-    const int result =
-        wexoSetSliderText(id, mode == 0 || mode > 4 ? nullptr : textCallback, nullptr);
+    const int result = wexoSetSliderText(id, mode == 0 ? nullptr : textCallback, nullptr);
     textAllowed = false;
     checkReports("wexoSetSliderText");
     CHECK(result == (live ? 0 : -1), "wexoSetSliderText(%d) gave %d", id, result);
@@ -3456,6 +3655,8 @@ void checkPanels() {
         CHECK(!hasTravel(s) || (s->knob >= kLow && s->knob <= s->length - kHighMargin),
               "panel slider %d's knob at %d", s->id, s->knob);
         CHECK(!s->highlighted || hasTravel(s), "panel slider %d lit with no travel", s->id);
+        const int given[4] = {m.x, m.y, m.width, m.height};
+        checkWhere(s->id, given, r, m.panel);
     }
     CHECK(records == world.inPanels.size(), "%zu records for %zu panel sliders", records,
           world.inPanels.size());

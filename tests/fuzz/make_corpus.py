@@ -220,6 +220,11 @@ def carried(how, x, y, w, h, on):
     return bytes([LOOK, 7, how]) + coord(x) + coord(y) + coord(w) + coord(h) + struct.pack("<b", on)
 
 
+def refresh(which):
+    """wexoRefreshSlider: the text callback's mode 5 keeps it and asks it again."""
+    return bytes([LOOK, 8]) + which + bytes([5, 0])
+
+
 def typing(which, on=True):
     return bytes([LOOK, 9]) + which + bytes([1 if on else 0])
 
@@ -730,6 +735,13 @@ SEEDS = {
     set_value(ident("slider"), 0.9) + display(1) + text(ident("slider"), 2, 4) + display(1) +
     text(ident("slider"), 2, 0) + display(1) + text(ident("slider"), 3, 1) + display(1) +
     text(ident("slider"), 0, 0) + display(1) + text(ident("slider"), 4, 0) + display(1),
+    # Asking for the text again: with the program's words, with none, and
+    # for ids that are no slider.
+    "text-refresh": app_reshape(600, 620) + text(ident("slider"), 1, 0) + display(1) +
+    refresh(ident("slider")) + display(1) + text(ident("slider"), 3, 1) +
+    refresh(ident("slider")) + display(1) + text(ident("slider"), 0, 0) +
+    refresh(ident("slider")) + display(1) + refresh(ident("parent")) + refresh(ident("dead")) +
+    refresh(ident("next")),
     # Shortcuts and releases forwarded: characters, keys the slider does not
     # use, keys with modifiers, and the slider's own, over a disabled slider too.
     "key-ups": app_reshape(600, 620) + keys(ident("slider")) + forward(ident("parent"), 1, 2) +

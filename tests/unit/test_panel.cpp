@@ -486,6 +486,10 @@ INSTANTIATE_TEST_SUITE_P(
         CurrentCase{"Place", [](int, int s) { return wexoPlaceSlider(s, 5, 5, -5, 20); }, 0},
         CurrentCase{"PlacePanel", [](int p, int) { return wexoPlacePanel(p, 0, 0, -1, -1); }, 0},
         CurrentCase{"PanelColour", [](int p, int) { return wexoSetPanelColour(p, 1, 1, 0); }, 0},
+        CurrentCase{"Refresh", [](int, int s) { return wexoRefreshSlider(s); }, 0},
+        CurrentCase{"PanelSliders", [](int p, int) { return wexoSliders(p, nullptr, 0); }, 1},
+        // Asks GLUT whether the parent is a window.
+        CurrentCase{"WindowSliders", [](int, int) { return wexoSliders(1, nullptr, 0); }, 0},
         CurrentCase{"Reshape",
                     [](int, int) {
                         wexoReshapeWindow(1, 640, 480);
