@@ -26,15 +26,6 @@ void forget(int parent) {
     }
 }
 
-// freeglut has no question for this: it can only be asked to make the window
-// current, and warns when it knows none by that id.
-bool isWindow(int id) {
-    if (id <= 0) return false;
-    if (glutGetWindow() == id) return true;
-    glutSetWindow(id);
-    return glutGetWindow() == id;
-}
-
 // The parent current and the pointer in its pixels.
 // Saturated, as pointer coordinates far outside may not fit.
 void toParent(const Host* host, int* x, int* y) {
@@ -75,7 +66,7 @@ int forwardKeys(int parent, bool releases, Forward given) {
     // Forwarding belongs to the program's window, not to a panel in it.
     if (!_wexoGlutReady() || _wexoPanelOf(parent) != nullptr) return -1;
     const int current = glutGetWindow();
-    if (!isWindow(parent)) {
+    if (!_wexoIsWindow(parent)) {
         _wexoRestoreWindow(current);
         return -1;
     }
@@ -102,6 +93,15 @@ int forwardKeys(int parent, bool releases, Forward given) {
 }
 
 }  // namespace
+
+// freeglut has no question for this: it can only be asked to make the window
+// current, and warns when it knows none by that id.
+bool _wexoIsWindow(int id) {
+    if (id <= 0) return false;
+    if (glutGetWindow() == id) return true;
+    glutSetWindow(id);
+    return glutGetWindow() == id;
+}
 
 Forward* _wexoForwardOf(int parent) {
     for (Forward* forward = forwardList; forward != nullptr; forward = forward->next) {

@@ -143,7 +143,8 @@ int wexoForwardKeyUps(int parent, void (*keyboardUp)(unsigned char key, int x, i
  * refused, an underflow is 0): clamped to the range, onto the nearest
  * position with steps, reported as a key press is and told as done when it
  * changed; other text keeps the entry open. Escape, the pointer leaving the
- * slider, disabling it or any press closes it unchanged; a press on the
+ * slider (unless focused, see wexoSetFocus), disabling it or any press closes
+ * it unchanged; a press on the
  * slider does nothing else. A slider too small to show the text opens none.
  * 0 (the default) turns it off. 0; -1 for an id that is no slider. */
 int wexoSetSliderTyping(int slider, int enabled);
@@ -261,6 +262,44 @@ int wexoSetPanelColour(int panel, float r, float g, float b);
  * the second time. A panel whose window or parent GLUT destroys is forgotten
  * with its sliders when freeglut closes it. */
 int wexoDestroyPanel(int panel);
+
+/* Keyboard focus for the sliders of a parent window (its slider windows and
+ * the sliders of its panels), off by default; with it off nothing changes.
+ * Nonzero turns it on: Tab gives the focus to the next focusable slider
+ * (enabled, with its keys or typing on) in creation order and Tab with Shift
+ * (as GLUT gives it: where the keymap makes it ISO_Left_Tab, freeglut gives
+ * no key at all) to the previous one, wrapping around, the first or the last with none
+ * focused; a press of a button other than the wheel's on a focusable slider
+ * focuses it. The focused slider shows a dotted white mark 2 pixels inside
+ * its edges and takes every key pressed over any slider or panel of the
+ * parent, wherever the pointer is; the keys it does not use are forwarded
+ * (wexoForwardKeys), Tab and its release never. Escape with no entry open, a
+ * press in a panel of the parent beside every slider, and the slider
+ * disabled, made keyless or destroyed take the focus away. 0 turns it off,
+ * taking the focus away. A focus move closes an entry open on another slider
+ * of the parent, unchanged; the focused slider's entry stays open when the
+ * pointer leaves it. 0; -1 for a parent that is no window, or a panel. */
+int wexoSetFocus(int parent, int enabled);
+/* Gives the focus to the slider. 0; -1 for an id that is no slider, one not
+ * focusable, or one whose parent has focus off. */
+int wexoFocusSlider(int slider);
+/* The focused slider of the parent window, or 0 for none. */
+int wexoFocusedSlider(int parent);
+/* For the program's own input handlers, where GLUT's modifiers can be read:
+ * a press on its own window, passed on, takes the focus away. 1 if that
+ * removed it, else 0; -1 for a parent that is no window, or a panel. */
+int wexoHandlePress(int parent);
+/* A key pressed or let go over the program's own window, passed on from its
+ * handlers: with focus on, Tab and the focused slider's keys act as over the
+ * slider, the current window left as it was. 1 where the focused slider used
+ * the key or its release, or the key moved or removed the focus (Tab and its
+ * release, unless no slider was focusable); 0 otherwise,
+ * for the program to handle: nothing is forwarded. -1 for a parent that is
+ * no window, or a panel. x and y are the pointer's, as the handler got them. */
+int wexoHandleKey(int parent, unsigned char key, int x, int y);
+int wexoHandleSpecial(int parent, int key, int x, int y);
+int wexoHandleKeyUp(int parent, unsigned char key, int x, int y);
+int wexoHandleSpecialUp(int parent, int key, int x, int y);
 
 #ifdef __cplusplus
 }
