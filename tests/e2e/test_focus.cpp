@@ -4,6 +4,7 @@
 // keys typed with the pointer resting on the program's window go to the
 // focused slider through the program's wexoHandle... calls; and the focus
 // mark is the only change to the focused slider's picture, pixel for pixel.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,10 +12,6 @@
 
 #include "slider_view.h"
 #include "tarsel_fixture.h"
-// After every other header: Xlib's macros (None, Bool, Status) would break them.
-#include <X11/XKBlib.h>
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
 
 namespace e2e {
 namespace {
@@ -92,28 +89,6 @@ protected:
         return ProgramTest::expect_lines(want, kQuiet);
     }
 
-    // Shift and Tab as one key that types Tab at both levels, where the
-    // server's keymap makes it ISO_Left_Tab.
-    void tab_at_both_levels() {
-        Display* dpy = x_->raw();
-        const KeyCode tab = XKeysymToKeycode(dpy, XK_Tab);
-        int per = 0;
-        KeySym* syms = XGetKeyboardMapping(dpy, tab, 1, &per);
-        ASSERT_NE(syms, nullptr);
-        std::vector<KeySym> wanted(syms, syms + per);
-        XFree(syms);
-        for (KeySym& sym : wanted) {
-            if (sym == XK_ISO_Left_Tab) sym = XK_Tab;
-        }
-        XChangeKeyboardMapping(dpy, tab, per, wanted.data(), 1);
-        x_->sync();
-    }
-
-    bool shift_tab_is_iso_left_tab() {
-        Display* dpy = x_->raw();
-        return XkbKeycodeToKeysym(dpy, XKeysymToKeycode(dpy, XK_Tab), 0, 1) == XK_ISO_Left_Tab;
-    }
-
     // The slider's picture is `plain` with the focus mark over it, or exactly
     // `plain` where `marked` is false.
     ::testing::AssertionResult shows(const Placed& p, const Image& plain, bool marked) {
@@ -152,13 +127,13 @@ protected:
 // typed meanwhile with the pointer on the program's window move the focused
 // slider, and its release ends the edit.
 TEST_F(FocusTest, TabAndShiftTabWalkTheParentsSlidersAndKeysGoToTheFocusedOne) {
-    if (shift_tab_is_iso_left_tab()) {
+    if (x_->shift_tab_is_iso_left_tab()) {
         // As documented: freeglut delivers no key at all for it.
         shift_tab();
         EXPECT_TRUE(focused("none"));
-        tab_at_both_levels();
+        x_->make_shift_tab_type_tab();
     }
-    ASSERT_FALSE(shift_tab_is_iso_left_tab());
+    ASSERT_FALSE(x_->shift_tab_is_iso_left_tab());
     EXPECT_TRUE(focused("none"));
     x_->tap_key(XK_Tab);
     EXPECT_TRUE(focused("one"));
