@@ -91,7 +91,9 @@ bool tab(Focus* focus) {
 }
 
 // What the focus makes of a key other than Tab: kNone where no slider has
-// it, kUsed, or kDeclined for one the focused slider does not use.
+// it, kUsed, or kDeclined for one the focused slider does not use. The
+// window where the key was pressed stays current while the slider takes it,
+// so that a taken key is counted for that window.
 enum class Outcome { kNone, kUsed, kDeclined };
 
 Outcome character(Focus* focus, unsigned char key) {
@@ -103,14 +105,12 @@ Outcome character(Focus* focus, unsigned char key) {
         _wexoTakeCharacter(key);
         return Outcome::kUsed;
     }
-    glutSetWindow(slider->host->window);
     return _wexoSliderUsesKeyboard(slider, key) ? Outcome::kUsed : Outcome::kDeclined;
 }
 
 Outcome special(Focus* focus, int key) {
     Slider* slider = focusedIn(focus);
     if (slider == nullptr) return Outcome::kNone;
-    glutSetWindow(slider->host->window);
     return _wexoSliderUsesSpecial(slider, key) ? Outcome::kUsed : Outcome::kDeclined;
 }
 

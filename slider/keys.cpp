@@ -110,7 +110,9 @@ bool _wexoSliderUsesSpecial(Slider* slider, int key) {
     move(slider);
     _wexoRestartDrag(slider);
     _wexoRelight(slider);
-    glutPostRedisplay();
+    // The window current may be another host's, where a focused slider's key
+    // was pressed.
+    _wexoRedraw(slider);
     _wexoReport(slider, before);
     return true;
 }
