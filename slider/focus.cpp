@@ -263,8 +263,8 @@ extern "C" int wexoHandleKey(int parent, unsigned char key, int /*x*/, int /*y*/
     wexo::Focus* focus = wexo::recordOf(parent);
     if (focus == nullptr) return 0;
     const wexo::SavedWindow saved = wexo::_wexoSaveWindow();
-    const bool used = key == wexo::kTab ? wexo::tab(focus)
-                                        : wexo::character(focus, key) == wexo::Outcome::kUsed;
+    const bool used =
+        key == wexo::kTab ? wexo::tab(focus) : wexo::character(focus, key) == wexo::Outcome::kUsed;
     wexo::_wexoRestoreSaved(saved);
     return used ? 1 : 0;
 }

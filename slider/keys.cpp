@@ -184,8 +184,7 @@ void _wexoInstallKeyHandlers(const Host* host) {
     }
     // With focus on, every key over the host may be the focused slider's.
     const bool focus = _wexoFocusOn(host->parent);
-    const bool characters =
-        focus || typing || (forward != nullptr && forward->keyboard != nullptr);
+    const bool characters = focus || typing || (forward != nullptr && forward->keyboard != nullptr);
     const bool characterUps = focus || (forward != nullptr && forward->keyboardUp != nullptr);
     const bool specials = focus || (forward != nullptr && forward->special != nullptr);
     const bool specialUps = focus || (forward != nullptr && forward->specialUp != nullptr);

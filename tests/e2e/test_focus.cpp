@@ -96,9 +96,8 @@ protected:
         const auto matches = [&](const Image& img) {
             for (int y = 0; y < img.height; y++) {
                 for (int x = 0; x < img.width; x++) {
-                    const Rgb want = marked && inMark(x, y, img.width, img.height)
-                                         ? kWhite
-                                         : plain.at(x, y);
+                    const Rgb want =
+                        marked && inMark(x, y, img.width, img.height) ? kWhite : plain.at(x, y);
                     if (img.at(x, y) != want) return false;
                 }
             }
@@ -148,7 +147,8 @@ TEST_F(FocusTest, TabAndShiftTabWalkTheParentsSlidersAndKeysGoToTheFocusedOne) {
     // Typing alone: the arrows are the program's; Enter opens the entry.
     x_->tap_key(XK_Right);
     EXPECT_TRUE(expect_lines({"special 102"}));  // GLUT_KEY_RIGHT
-    for (unsigned long k : {XK_Return, XK_4, XK_2, XK_Return}) x_->tap_key(k);
+    for (unsigned long k : std::vector<unsigned long>{XK_Return, XK_4, XK_2, XK_Return})
+        x_->tap_key(k);
     EXPECT_TRUE(expect_lines({"three 42", "done three 42"}));
     x_->tap_key(XK_Tab);
     EXPECT_TRUE(focused("four"));

@@ -735,8 +735,8 @@ void checkSlider(int id, const Model& m) {
               "slider %d forwarding %d: %s", id, f.keyboard,
               w.keyboard ? "an ASCII key handler" : "no ASCII key handler");
         CHECK((w.keyboardUp != nullptr) == (focus || f.keyboardUp != 0),
-              "slider %d forwarding %d: %s", id,
-              f.keyboardUp, w.keyboardUp ? "an ASCII release handler" : "no ASCII release handler");
+              "slider %d forwarding %d: %s", id, f.keyboardUp,
+              w.keyboardUp ? "an ASCII release handler" : "no ASCII release handler");
     }
     CHECK(s->step == m.step && s->page == m.page, "slider %d increments %.9g %.9g, want %.9g %.9g",
           id, static_cast<double>(s->step), static_cast<double>(s->page),
@@ -3915,8 +3915,8 @@ void focusTap(int parent, int over, unsigned char key, int modifiers, int x, int
         const int released = programHandler(
             parent, modifiers, [&] { return wexoHandleKeyUp(parent, key, x, y); },
             "wexoHandleKeyUp");
-        CHECK(released == want, "wexoHandleKeyUp(%d, %d) gave %d, want %d", parent, key,
-              released, want);
+        CHECK(released == want, "wexoHandleKeyUp(%d, %d) gave %d, want %d", parent, key, released,
+              want);
     } else {
         fake::deliverKeyboard(over, key, x, y, modifiers);
         fake::deliverKeyboardUp(over, key, x, y, modifiers);
@@ -3982,8 +3982,7 @@ void focusStep(Bytes& in) {
                 const int next = tabbed(parent, back);
                 trace("%s over %d: %d", back ? "Shift+Tab" : "Tab", over, next);
                 const auto values = valuesNow();
-                focusTap(parent, over, '\t', back ? GLUT_ACTIVE_SHIFT : 0, x, y,
-                         next < 0 ? 0 : 1);
+                focusTap(parent, over, '\t', back ? GLUT_ACTIVE_SHIFT : 0, x, y, next < 0 ? 0 : 1);
                 if (next > 0) focusTo(parent, next);
                 checkNoReports("Tab");
                 checkValuesKept(values, "Tab");
@@ -4034,8 +4033,8 @@ void focusStep(Bytes& in) {
                     const int up = programHandler(
                         parent, 0, [&] { return wexoHandleSpecialUp(parent, GLUT_KEY_F1, x, y); },
                         "wexoHandleSpecialUp");
-                    CHECK(got == 0 && up == 0, "F1 through the program's handlers gave %d, %d",
-                          got, up);
+                    CHECK(got == 0 && up == 0, "F1 through the program's handlers gave %d, %d", got,
+                          up);
                     CHECK(forwarded.empty(), "a key handed back was forwarded");
                 } else {
                     fake::deliverSpecial(over, GLUT_KEY_F1, x, y);

@@ -127,12 +127,15 @@ TEST_F(Focus, TabWalksTheFocusableSlidersInCreationOrderAndWraps) {
         std::vector<int Focus::*> expected;
     };
     const std::vector<Case> cases = {
-        {"slider window", 0, {&Focus::first, &Focus::keyed, &Focus::typed, &Focus::last,
-                              &Focus::first, &Focus::keyed}},
-        {"panel", GLUT_ACTIVE_SHIFT, {&Focus::last, &Focus::typed, &Focus::keyed, &Focus::first,
-                                      &Focus::last, &Focus::typed}},
-        {"program window", 0, {&Focus::first, &Focus::keyed, &Focus::typed, &Focus::last,
-                               &Focus::first}},
+        {"slider window",
+         0,
+         {&Focus::first, &Focus::keyed, &Focus::typed, &Focus::last, &Focus::first, &Focus::keyed}},
+        {"panel",
+         GLUT_ACTIVE_SHIFT,
+         {&Focus::last, &Focus::typed, &Focus::keyed, &Focus::first, &Focus::last, &Focus::typed}},
+        {"program window",
+         0,
+         {&Focus::first, &Focus::keyed, &Focus::typed, &Focus::last, &Focus::first}},
         {"program window", GLUT_ACTIVE_SHIFT, {&Focus::last, &Focus::typed, &Focus::keyed}},
     };
     for (const Case& c : cases) {
@@ -162,8 +165,8 @@ TEST_F(Focus, WithFocusOffTabIsForwardedAndNothingIsFocused) {
     tab(first, 0, 3, 4);
     tab(panel, 0, 350, 190);
     EXPECT_EQ(wexoFocusedSlider(parent), 0);
-    EXPECT_EQ(forwarded, (std::vector<std::string>{"key 9 13,14", "key up 9", "key 9 360,240",
-                                                   "key up 9"}));
+    EXPECT_EQ(forwarded,
+              (std::vector<std::string>{"key 9 13,14", "key up 9", "key 9 360,240", "key up 9"}));
     tab(parent);
     EXPECT_EQ(handled, 0);
     EXPECT_EQ(wexoFocusSlider(keyed), -1);
@@ -369,15 +372,16 @@ TEST_F(Focus, WhatEachHandleFunctionReturns) {
     const std::vector<Case> cases = {
         {"Tab", none, key(kTab), 1},
         {"Tab with focus off", off, key(kTab), 0},
-        {"Tab's release", [](Focus& t) { fake::deliverKeyboard(t.parent, kTab, 1, 2); }, keyUp(kTab),
-         1},
+        {"Tab's release", [](Focus& t) { fake::deliverKeyboard(t.parent, kTab, 1, 2); },
+         keyUp(kTab), 1},
         {"a release with no press", none, keyUp(kTab), 0},
         {"an arrow, focused", focus(&Focus::keyed), special(GLUT_KEY_RIGHT), 1},
         {"an arrow with Shift", focus(&Focus::keyed), special(GLUT_KEY_RIGHT, GLUT_ACTIVE_SHIFT),
          0},
         {"an arrow, nothing focused", none, special(GLUT_KEY_RIGHT), 0},
         {"an arrow over a typing slider", focus(&Focus::typed), special(GLUT_KEY_RIGHT), 0},
-        {"an arrow's release", [](Focus& t) {
+        {"an arrow's release",
+         [](Focus& t) {
              wexoFocusSlider(t.first);
              fake::deliverSpecial(t.parent, GLUT_KEY_LEFT, 1, 2);
          },
@@ -387,7 +391,8 @@ TEST_F(Focus, WhatEachHandleFunctionReturns) {
         {"Enter on a keys-only slider", focus(&Focus::keyed), key('\r'), 0},
         {"a letter", focus(&Focus::keyed), key('q'), 0},
         {"Escape, focused", focus(&Focus::keyed), key(kEscape), 1},
-        {"Escape's release", [](Focus& t) {
+        {"Escape's release",
+         [](Focus& t) {
              wexoFocusSlider(t.keyed);
              fake::deliverKeyboard(t.parent, kEscape, 1, 2);
          },
@@ -530,9 +535,8 @@ TEST_F(Focus, TheMarkIsDrawnLastOverTheSameFrameAsUnfocused) {
 bool drewSliderAt(const Drawn& frame, int x, int y, int width, int height) {
     const std::vector<double> fill = {double(x), double(200 - y - height), double(x + width),
                                       double(200 - y)};
-    return std::any_of(frame.calls.begin(), frame.calls.end(), [&](const fake::Call& c) {
-        return c.name == "glRectf" && c.args == fill;
-    });
+    return std::any_of(frame.calls.begin(), frame.calls.end(),
+                       [&](const fake::Call& c) { return c.name == "glRectf" && c.args == fill; });
 }
 
 TEST_F(Focus, APanelDrawsTheSlidersTheFocusLeftAndReached) {
