@@ -106,6 +106,14 @@ protected:
 
     float value(int s) const { return wexoSliderValue(s); }
 
+    // A fresh fixture for the next case of a table, the last one's records
+    // freed.
+    void again() {
+        TearDown();
+        freeRecords();
+        SetUp();
+    }
+
 public:
     // Public, for the tables' member pointers and lambdas.
     int parent = 0;
@@ -293,7 +301,7 @@ TEST_F(Focus, EveryWayOfLosingTheFocus) {
         {"focus turned off", &Focus::first, [](Focus& t) { wexoSetFocus(t.parent, 0); }},
     };
     for (const Case& c : cases) {
-        SetUp();
+        again();
         ASSERT_EQ(wexoFocusSlider(this->*c.focused), 0) << c.how;
         c.act(*this);
         EXPECT_EQ(wexoFocusedSlider(parent), 0) << c.how;
@@ -304,7 +312,6 @@ TEST_F(Focus, EveryWayOfLosingTheFocus) {
         }
         EXPECT_EQ(wexoFocusedSlider(parent), 0) << c.how;
         EXPECT_TRUE(forwarded.empty()) << c.how << ": " << forwarded.front();
-        TearDown();
     }
 }
 
@@ -403,17 +410,16 @@ TEST_F(Focus, WhatEachHandleFunctionReturns) {
         {"a press with focus off", off, press, 0},
     };
     for (const Case& c : cases) {
-        SetUp();
+        again();
         c.before(*this);
         handled = -2;
         currentAfter = 0;
         EXPECT_EQ(c.call(*this), c.expected) << c.what;
         EXPECT_EQ(currentAfter, parent) << c.what;
         EXPECT_TRUE(forwarded.empty()) << c.what << ": " << forwarded.front();
-        TearDown();
     }
     // Outside the program's handlers too, where the current window is any.
-    SetUp();
+    again();
     const int other = makeParent(50, 50);
     for (int id : {0, -3, panel, keyed, 999}) {
         EXPECT_EQ(wexoSetFocus(id, 1), -1) << id;
@@ -497,7 +503,7 @@ TEST_F(Focus, TheMarkIsDrawnLastOverTheSameFrameAsUnfocused) {
     };
     for (const Case c : {Case{200, 30, false}, Case{120, 25, true}, Case{5, 5, false},
                          Case{6, 9, false}, Case{4, 30, false}}) {
-        SetUp();
+        again();
         wexoPlaceSlider(first, 10, 10, c.width, c.height);
         wexoSetSliderTyping(first, 1);
         if (c.entry) fake::deliverKeyboard(first, '\r', 5, 5);
@@ -526,7 +532,6 @@ TEST_F(Focus, TheMarkIsDrawnLastOverTheSameFrameAsUnfocused) {
             EXPECT_EQ(focused.calls[swap + 1].name, "glBegin");
             EXPECT_EQ(focused.calls[swap + added - 1].name, "glEnd");
         }
-        TearDown();
     }
 }
 
@@ -593,7 +598,7 @@ TEST_F(Focus, WindowsDestroyedInEveryOrderWhileFocused) {
     do {
         for (int focused : {0, 1, 2}) {
             for (bool byGlut : {false, true}) {
-                SetUp();
+                again();
                 const int targets[3] = {first, keyed, last};
                 ASSERT_EQ(wexoFocusSlider(targets[focused]), 0);
                 for (int step : order) {
@@ -620,7 +625,6 @@ TEST_F(Focus, WindowsDestroyedInEveryOrderWhileFocused) {
                     fake::advance(kKeyRelease);
                 }
                 EXPECT_EQ(wexoFocusedSlider(parent), 0);
-                TearDown();
             }
         }
     } while (std::next_permutation(order.begin(), order.end()));
