@@ -10,7 +10,10 @@
  * With the pointer over a slider, the arrow keys, Page Up, Page Down, Home,
  * End and the wheel move it; Enter, or Ctrl and a click on the knob, opens an
  * entry to type an exact value into, committed with Enter and dropped with
- * Escape. Anywhere in the window, `r` puts them all back.
+ * Escape. Tab and Shift+Tab move the keyboard focus from slider to slider,
+ * and so does a click on one; the focused slider, dotted round, takes the
+ * keys wherever the pointer is, over the figure too, until Escape or a click
+ * on the figure. `r` puts them all back.
  *
  * Each line is printed as it happens:
  *   reshape WIDTH HEIGHT           the window got a new size
@@ -163,19 +166,42 @@ static void reset(void) {
     glutPostRedisplay();
 }
 
+/* The program's own keys, also those the sliders leave to it. */
 static void keyboard(unsigned char key, int x, int y) {
     (void)x;
     (void)y;
     if (key == 'r') reset();
 }
 
-static void addSliders(int window) {
+/* Over the figure the keys go to the focused slider first. */
+static int window;
+
+static void figureKeyboard(unsigned char key, int x, int y) {
+    if (wexoHandleKey(window, key, x, y) == 0) keyboard(key, x, y);
+}
+
+static void figureSpecial(int key, int x, int y) { wexoHandleSpecial(window, key, x, y); }
+
+static void figureKeyboardUp(unsigned char key, int x, int y) {
+    wexoHandleKeyUp(window, key, x, y);
+}
+
+static void figureSpecialUp(int key, int x, int y) { wexoHandleSpecialUp(window, key, x, y); }
+
+static void figureMouse(int button, int state, int x, int y) {
+    (void)button;
+    (void)x;
+    (void)y;
+    if (state == GLUT_DOWN) wexoHandlePress(window);
+}
+
+static void addSliders(int parent) {
     int i;
     for (i = 0; i < kParameters; i++) {
         struct parameter* p = &parameters[i];
         const int y = kMargin + i * (kSliderHeight + kSliderGap);
         const int id =
-            wexoHorizontalSlider(window, kMargin, y, -kMargin, kSliderHeight, 0.0f, NULL);
+            wexoHorizontalSlider(parent, kMargin, y, -kMargin, kSliderHeight, 0.0f, NULL);
         p->slider = id;
         /* The range first: the value is then in its units. */
         wexoSetSliderRange(id, p->min, p->max);
@@ -194,7 +220,6 @@ static void addSliders(int window) {
 }
 
 int main(int argc, char** argv) {
-    int window;
     setvbuf(stdout, NULL, _IOLBF, 0);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
@@ -202,10 +227,15 @@ int main(int argc, char** argv) {
     window = glutCreateWindow("Parameters");
     glutDisplayFunc(display);
     glutReshapeFunc(reshape);
-    glutKeyboardFunc(keyboard);
+    glutKeyboardFunc(figureKeyboard);
+    glutSpecialFunc(figureSpecial);
+    glutKeyboardUpFunc(figureKeyboardUp);
+    glutSpecialUpFunc(figureSpecialUp);
+    glutMouseFunc(figureMouse);
     glClearColor(0.15f, 0.15f, 0.2f, 1);
     addSliders(window);
     wexoForwardKeys(window, keyboard, NULL);
+    wexoSetFocus(window, 1);
     glutMainLoop();
     return 0;
 }

@@ -45,8 +45,10 @@ void installHandlers(const Host* host) {
     glutEntryFunc(_wexoHostEntry);
     glutReshapeFunc(_wexoHostReshape);
     glutWindowStatusFunc(_wexoHostStatus);
-    // Keys go on to the parent from the start if it asked for them.
-    if (_wexoForwardOf(host->parent) != nullptr) _wexoInstallKeyHandlers(host);
+    // Keys go on to the parent, or to its focused slider, from the start if
+    // it asked for them.
+    if (_wexoForwardOf(host->parent) != nullptr || _wexoFocusOn(host->parent))
+        _wexoInstallKeyHandlers(host);
     // A window destroyed by the client, alone or with its parent, takes its
     // record with it.
     glutCloseFunc(_wexoHostClosed);

@@ -242,6 +242,38 @@ void cellBox(int x, int y, int from, int to) {
             atY(y - kGlyphDescent + kGlyphCellHeight));
 }
 
+// The focus mark: every other pixel, where x + y is even in the slider's own
+// pixels, top-down, of the outline from (2, 2) to (W - 3, H - 3). A point at
+// a pixel's centre lights that pixel alone.
+void markDot(const Slider* slider, int x, int y) {
+    if ((x + y) % 2 != 0) return;
+    glVertex2f(atX(x) + 0.5f, atY(slider->rect.height - 1 - y) + 0.5f);
+}
+
+void drawFocusMark(const Slider* slider) {
+    const int right = slider->rect.width - 3;
+    const int bottom = slider->rect.height - 3;
+    if (right < 2 || bottom < 2) return;
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glBegin(GL_POINTS);
+    for (int x = 2; x <= right; x++) {
+        markDot(slider, x, 2);
+        if (bottom > 2) markDot(slider, x, bottom);
+    }
+    for (int y = 3; y < bottom; y++) {
+        markDot(slider, 2, y);
+        if (right > 2) markDot(slider, right, y);
+    }
+    glEnd();
+}
+
+// Whatever the slider shows, the mark goes over it.
+void finish(const Slider* slider) {
+    greyed = false;
+    if (_wexoIsFocused(slider)) drawFocusMark(slider);
+    canvas = Canvas{};
+}
+
 }  // namespace
 
 bool _wexoTextFits(const Slider* slider, int count) {
@@ -310,8 +342,7 @@ void _wexoDrawSlider(const Slider* slider, const Canvas& where) {
             drawBox(0, 0, 0, 0, slider->length, thickness, slider->colour);
         }
         _wexoDrawEntry(slider);
-        greyed = false;
-        canvas = Canvas{};
+        finish(slider);
         return;
     }
     if (slider->vertical) {
@@ -333,8 +364,7 @@ void _wexoDrawSlider(const Slider* slider, const Canvas& where) {
     colour(slider->vertical ? light : dark);
     gripBatch(slider, thickness, knob - 3);
     drawText(slider);
-    greyed = false;
-    canvas = Canvas{};
+    finish(slider);
 }
 
 namespace {
@@ -427,6 +457,7 @@ Shown _wexoLookOf(const Slider* slider) {
     std::memcpy(look.format, slider->format, sizeof look.format);
     look.words = slider->text != nullptr ? slider->textRevision : 0;
     look.entry = interaction.entry.slider == slider;
+    look.focused = _wexoIsFocused(slider);
     return look;
 }
 
@@ -441,7 +472,7 @@ bool _wexoSameLook(const Shown& a, const Shown& b) {
            a.colour[2] == b.colour[2] &&
            std::bit_cast<std::uint32_t>(a.value) == std::bit_cast<std::uint32_t>(b.value) &&
            std::strncmp(a.format, b.format, sizeof a.format) == 0 && a.words == b.words &&
-           !a.entry && !b.entry;
+           a.focused == b.focused && !a.entry && !b.entry;
 }
 
 void _wexoHostDisplay() {

@@ -222,6 +222,7 @@ extern "C" int wexoSetSliderTyping(int id, int enabled) {
     if (!slider->typing && wexo::interaction.entry.slider == slider) wexo::_wexoCloseEntry();
     glutSetWindow(slider->host->window);
     wexo::_wexoInstallKeyHandlers(slider->host);
+    wexo::_wexoFocusRecheck(slider);
     wexo::_wexoRestoreSaved(saved);
     return 0;
 }

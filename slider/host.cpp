@@ -80,6 +80,7 @@ void _wexoHostMouse(int button, int state, int x, int y) {
     const Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
     const bool held = grabbed(host);
+    if (state == GLUT_DOWN && !held) _wexoFocusPress(host, button, _wexoSliderAt(host, x, y));
     Slider* slider = pointerTarget(host, button, state, x, y);
     if (!held && !moveOff(host, &slider)) return;
     // A press beside every slider of a panel is nothing.
@@ -130,7 +131,7 @@ void _wexoHostEntry(int state) {
 // slider under it, or for the parent's forwarding beside them.
 void _wexoHostSpecial(int key, int x, int y) {
     const Host* host = _wexoCurrentHost();
-    if (host == nullptr) return;
+    if (host == nullptr || _wexoFocusSpecial(host, key, x, y)) return;
     Slider* slider = keyTarget(host, x, y);
     if (slider == nullptr) {
         _wexoForwardSpecial(host, key, x, y);
@@ -141,7 +142,7 @@ void _wexoHostSpecial(int key, int x, int y) {
 
 void _wexoHostSpecialUp(int key, int x, int y) {
     const Host* host = _wexoCurrentHost();
-    if (host == nullptr) return;
+    if (host == nullptr || _wexoFocusSpecialUp(host, key, x, y)) return;
     Slider* slider = _wexoSliderAt(host, x, y);
     if (slider == nullptr) {
         _wexoHostKeyUp(host, key, x, y);
@@ -152,7 +153,7 @@ void _wexoHostSpecialUp(int key, int x, int y) {
 
 void _wexoHostKeyboard(unsigned char key, int x, int y) {
     const Host* host = _wexoCurrentHost();
-    if (host == nullptr) return;
+    if (host == nullptr || _wexoFocusKeyboard(host, key, x, y)) return;
     Slider* slider = keyTarget(host, x, y);
     if (slider == nullptr) {
         _wexoForwardKeyboard(host, key, x, y);

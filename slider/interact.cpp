@@ -315,7 +315,8 @@ void _wexoSliderLeft(Slider* slider) {
         slider->highlighted = 0;
         _wexoAskFrame(slider->host);
     }
-    if (interaction.entry.slider == slider) _wexoCloseEntry();
+    // The focused slider's entry keeps its keys wherever the pointer is.
+    if (interaction.entry.slider == slider && !_wexoIsFocused(slider)) _wexoCloseEntry();
     if (interaction.keyEdit.slider == slider) _wexoEndEdit(&interaction.keyEdit);
 }
 

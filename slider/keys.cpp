@@ -93,55 +93,72 @@ void keyReleased(int chain) {
 
 }  // namespace
 
-// GLUT gives keys to the window under the pointer, so this is the slider
-// under it.
-void _wexoSliderSpecial(Slider* slider, int key, int x, int y) {
+bool _wexoSliderUsesSpecial(Slider* slider, int key) {
     if (interaction.entry.slider == slider) {
         take(interaction.takenSpecials, key);
         _wexoEntrySpecial(slider, key);
-        return;
+        return true;
     }
     const Move move = usedMove(slider, key);
-    if (move == nullptr) {
-        _wexoForwardSpecial(slider->host, key, hostX(slider, x), hostY(slider, y));
-        return;
-    }
+    if (move == nullptr) return false;
     take(interaction.takenSpecials, key);
-    if (!_wexoHasTravel(slider)) return;
+    if (!_wexoHasTravel(slider)) return true;
     const int id = slider->id;
-    if (!holdKey(slider, key)) return;
+    if (!holdKey(slider, key)) return true;
     slider = _wexoSliderOf(id);
     const float before = slider->value;
     move(slider);
     _wexoRestartDrag(slider);
     _wexoRelight(slider);
-    _wexoAskFrame(slider->host);
+    // The window current may be another host's, where a focused slider's key
+    // was pressed.
+    _wexoRedraw(slider);
     _wexoReport(slider, before);
+    return true;
+}
+
+// GLUT gives keys to the window under the pointer, so this is the slider
+// under it.
+void _wexoSliderSpecial(Slider* slider, int key, int x, int y) {
+    if (!_wexoSliderUsesSpecial(slider, key))
+        _wexoForwardSpecial(slider->host, key, hostX(slider, x), hostY(slider, y));
+}
+
+bool _wexoSliderUsesSpecialUp(Slider* slider, int key) {
+    if (!releaseTaken(interaction.takenSpecials, key)) return false;
+    if (interaction.keyEdit.slider == slider && interaction.heldKey == key)
+        glutTimerFunc(kKeyReleaseMs, keyReleased, static_cast<int>(interaction.keyChain));
+    return true;
 }
 
 void _wexoSliderSpecialUp(Slider* slider, int key, int x, int y) {
-    if (!releaseTaken(interaction.takenSpecials, key)) {
+    if (!_wexoSliderUsesSpecialUp(slider, key))
         _wexoForwardSpecialUp(slider->host, key, hostX(slider, x), hostY(slider, y));
-        return;
-    }
-    if (interaction.keyEdit.slider != slider || interaction.heldKey != key) return;
-    glutTimerFunc(kKeyReleaseMs, keyReleased, static_cast<int>(interaction.keyChain));
 }
 
 // Enter opens an entry on a slider that takes typing; every character then
 // is the entry's.
-void _wexoSliderKeyboard(Slider* slider, unsigned char key, int x, int y) {
+bool _wexoSliderUsesKeyboard(Slider* slider, unsigned char key) {
     if (interaction.entry.slider == slider) {
         take(interaction.takenCharacters, key);
         _wexoEntryCharacter(slider, key);
-        return;
+        return true;
     }
     const bool enter = key == '\r' || key == '\n';
-    if (enter && slider->typing && !modified() && _wexoOpenEntry(slider)) {
-        take(interaction.takenCharacters, key);
-        return;
-    }
-    _wexoForwardKeyboard(slider->host, key, hostX(slider, x), hostY(slider, y));
+    if (!enter || !slider->typing || modified() || !_wexoOpenEntry(slider)) return false;
+    take(interaction.takenCharacters, key);
+    return true;
+}
+
+void _wexoSliderKeyboard(Slider* slider, unsigned char key, int x, int y) {
+    if (!_wexoSliderUsesKeyboard(slider, key))
+        _wexoForwardKeyboard(slider->host, key, hostX(slider, x), hostY(slider, y));
+}
+
+void _wexoTakeCharacter(unsigned char key) { take(interaction.takenCharacters, key); }
+
+bool _wexoCharacterUpTaken(unsigned char key) {
+    return releaseTaken(interaction.takenCharacters, key);
 }
 
 void _wexoHostKeyUp(const Host* host, int key, int x, int y) {
@@ -150,7 +167,9 @@ void _wexoHostKeyUp(const Host* host, int key, int x, int y) {
 
 void _wexoHostKeyboardUp(unsigned char key, int x, int y) {
     const Host* host = _wexoCurrentHost();
-    if (host == nullptr || releaseTaken(interaction.takenCharacters, key)) return;
+    if (host == nullptr || _wexoFocusKeyboardUp(host, key) ||
+        releaseTaken(interaction.takenCharacters, key))
+        return;
     _wexoForwardKeyboardUp(host, key, x, y);
 }
 
@@ -163,10 +182,12 @@ void _wexoInstallKeyHandlers(const Host* host) {
         keys = keys || slider->keys != 0;
         typing = typing || slider->typing != 0;
     }
-    const bool characters = typing || (forward != nullptr && forward->keyboard != nullptr);
-    const bool characterUps = forward != nullptr && forward->keyboardUp != nullptr;
-    const bool specials = forward != nullptr && forward->special != nullptr;
-    const bool specialUps = forward != nullptr && forward->specialUp != nullptr;
+    // With focus on, every key over the host may be the focused slider's.
+    const bool focus = _wexoFocusOn(host->parent);
+    const bool characters = focus || typing || (forward != nullptr && forward->keyboard != nullptr);
+    const bool characterUps = focus || (forward != nullptr && forward->keyboardUp != nullptr);
+    const bool specials = focus || (forward != nullptr && forward->special != nullptr);
+    const bool specialUps = focus || (forward != nullptr && forward->specialUp != nullptr);
     glutKeyboardFunc(characters ? _wexoHostKeyboard : nullptr);
     glutKeyboardUpFunc(characterUps ? _wexoHostKeyboardUp : nullptr);
     glutSpecialFunc(keys || typing || specials ? _wexoHostSpecial : nullptr);
@@ -188,6 +209,7 @@ extern "C" int wexoSetSliderKeys(int id, int enabled) {
     if (slider != nullptr) {
         glutSetWindow(slider->host->window);
         wexo::_wexoInstallKeyHandlers(slider->host);
+        wexo::_wexoFocusRecheck(slider);
     }
     wexo::_wexoRestoreSaved(saved);
     return 0;

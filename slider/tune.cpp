@@ -43,6 +43,7 @@ extern "C" int wexoSetSliderEnabled(int id, int enabled) {
     if (slider != nullptr) {
         // Enabled again under a resting pointer, the knob lights as it would.
         if (!slider->disabled) wexo::_wexoRelight(slider);
+        wexo::_wexoFocusRecheck(slider);
         wexo::_wexoRedraw(slider);
     }
     wexo::_wexoRestoreSaved(saved);

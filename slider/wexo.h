@@ -41,7 +41,8 @@
  * destroys a shared one with the first window using it): with Mesa's
  * llvmpipe, about 5 MiB of memory and 12 to 14 ms of start-up each (the
  * benchmark's slope: 14.2 ms a window from 1 to 500, 12.0 from 10 to 100). GLUT
- * gives keys to the window under the pointer (see wexoForwardKeys).
+ * gives keys to the window under the pointer (see wexoForwardKeys), and with
+ * focus on the focused slider takes them wherever it is (see wexoSetFocus).
  * Sliders, their parents or both may be destroyed in any order, through
  * wexoDestroySlider or glutDestroyWindow (which takes effect at the end of
  * the event loop's turn), within one turn or across turns.
@@ -92,13 +93,14 @@ int wexoSetSliderValue(int slider, float value);
 /* Replaces the slider's callback with one that also gets the slider and the
  * data; NULL removes it. 0; -1 for an id that is no slider. */
 int wexoSetSliderCallback(int slider, WexoSliderCallback callback, void* data);
-/* Nonzero turns on the keyboard while the pointer is over the slider: Left and
- * Down move one pixel towards the range's min, Right and Up towards its max,
- * Page Down and Page Up one page, Home and End to min and max; each press and
- * auto-repeat is reported, and a held key is one edit (wexoSetSliderIncrements
- * gives steps in the program's units). A key pressed with Shift, Ctrl or Alt
- * is never the slider's, nor is any key over a disabled slider. 0 turns it
- * off. 0; -1 for an id that is no slider. */
+/* Nonzero turns on the keyboard while the pointer is over the slider (or it
+ * has the focus, see wexoSetFocus): Left and Down move one pixel towards the
+ * range's min, Right and Up towards its max, Page Down and Page Up one page,
+ * Home and End to min and max; each press and auto-repeat is reported, and a
+ * held key is one edit (wexoSetSliderIncrements gives steps in the program's
+ * units). A key pressed with Shift, Ctrl or Alt is never the slider's, nor is
+ * any key over a disabled slider. 0 turns it off. 0; -1 for an id that is no
+ * slider. */
 int wexoSetSliderKeys(int slider, int enabled);
 /* Steps: 0 (the default) is continuous; n >= 2 gives n positions, k at
  * t = k / (n - 1) along the range (the value k / (n - 1) in [0, 1]; 0, 1, ...,
@@ -156,7 +158,8 @@ int wexoForwardKeyUps(int parent, void (*keyboardUp)(unsigned char key, int x, i
  * refused, an underflow is 0): clamped to the range, onto the nearest
  * position with steps, reported as a key press is and told as done when it
  * changed; other text keeps the entry open. Escape, the pointer leaving the
- * slider, disabling it or any press closes it unchanged; a press on the
+ * slider (unless focused, see wexoSetFocus), disabling it or any press closes
+ * it unchanged; a press on the
  * slider does nothing else. A slider too small to show the text opens none.
  * 0 (the default) turns it off. 0; -1 for an id that is no slider. */
 int wexoSetSliderTyping(int slider, int enabled);
@@ -321,6 +324,46 @@ int wexoIsPanel(int id);
  * is neither a window nor a panel (a destroyed panel included), a negative
  * count or NULL ids with a count above 0. */
 int wexoSliders(int parent, int* ids, int count);
+
+/* Keyboard focus for the sliders of a parent window (its slider windows and
+ * the sliders of its panels), off by default; with it off nothing changes.
+ * Nonzero turns it on: Tab gives the focus to the next focusable slider
+ * (enabled, with its keys or typing on) in creation order, and Tab with Shift
+ * to the previous one, wrapping around; with none focused, the first or the
+ * last. Shift and Tab count as GLUT gives them: where the keymap makes them
+ * ISO_Left_Tab, freeglut gives no key at all. A press of a button other than
+ * the wheel's on a focusable slider focuses it. The focused slider shows a
+ * dotted white mark 2 pixels inside its edges and takes every key pressed
+ * over any slider or panel of the parent, wherever the pointer is; the keys
+ * it does not use are forwarded (wexoForwardKeys), Tab and its release
+ * never. Escape with no entry open, a press in a panel of the parent beside
+ * every slider, and the slider disabled, made keyless or destroyed take the
+ * focus away; so does 0, which turns focus off. A focus that moves closes an
+ * entry open on another slider of the parent, unchanged; the focused
+ * slider's entry stays open when the pointer leaves it. 0; -1 for a parent
+ * that is no window, or a panel. */
+int wexoSetFocus(int parent, int enabled);
+/* Gives the focus to the slider. 0; -1 for an id that is no slider, one not
+ * focusable, or one whose parent has focus off. */
+int wexoFocusSlider(int slider);
+/* The focused slider of the parent window, or 0 for none. */
+int wexoFocusedSlider(int parent);
+/* For the program's own mouse handler, on its window: a press there passed
+ * on takes the focus away. 1 if that removed it, else 0; -1 for a parent
+ * that is no window, or a panel. */
+int wexoHandlePress(int parent);
+/* For the program's own key handlers, where GLUT's modifiers can be read: a
+ * key pressed or let go over its window, passed on, acts as over the focused
+ * slider (Tab and Escape on the focus), leaving the current window as it
+ * was. 1 where the focused slider used the key or its release, or the key
+ * moved or removed the focus (Tab and its release, unless no slider was
+ * focusable); 0 otherwise, for the program to handle: nothing is forwarded.
+ * -1 for a parent that is no window, or a panel. x and y as the handler got
+ * them. Pass the releases too: a held key's edit ends with its release. */
+int wexoHandleKey(int parent, unsigned char key, int x, int y);
+int wexoHandleSpecial(int parent, int key, int x, int y);
+int wexoHandleKeyUp(int parent, unsigned char key, int x, int y);
+int wexoHandleSpecialUp(int parent, int key, int x, int y);
 
 #ifdef __cplusplus
 }

@@ -58,6 +58,7 @@ struct Shown {
     char format[kFormatSize];
     unsigned words;  // the program's text as last written, 0 with none
     bool entry;      // an entry was open on it
+    bool focused;    // it showed the focus mark
 };
 
 struct Slider {
@@ -187,6 +188,16 @@ struct Forward {
     Forward* next;
 };
 extern Forward* forwardList;
+
+// Keyboard focus, for each parent window that turned it on: the slider that
+// takes every key pressed over the parent's sliders and panels. Kept in
+// focus.cpp.
+struct Focus {
+    int parent;
+    int slider;  // its id, 0 for none; a destroyed slider's id names no slider
+    Focus* next;
+};
+extern Focus* focusList;
 
 // Allocation of records; replaceable so that failure can be exercised.
 extern void* (*allocateRecord)(std::size_t count, std::size_t size);
@@ -484,6 +495,29 @@ void _wexoSliderSpecialUp(Slider* slider, int key, int x, int y);
 void _wexoHostKeyUp(const Host* host, int key, int x, int y);
 // The pointer has left the slider.
 void _wexoSliderLeft(Slider* slider);
+// What the slider does with a key or a release, the host's window current;
+// false for one it does not use, which the caller forwards or hands back.
+bool _wexoSliderUsesSpecial(Slider* slider, int key);
+bool _wexoSliderUsesKeyboard(Slider* slider, unsigned char key);
+bool _wexoSliderUsesSpecialUp(Slider* slider, int key);
+// A character whose press the toolkit used, and whether a release's press was.
+void _wexoTakeCharacter(unsigned char key);
+bool _wexoCharacterUpTaken(unsigned char key);
+
+// Focus. Whether the parent has it on; whether the slider shows the mark.
+bool _wexoFocusOn(int parent);
+bool _wexoIsFocused(const Slider* slider);
+// A slider disabled or made keyless loses the focus.
+void _wexoFocusRecheck(const Slider* slider);
+// A press of a button other than the wheel's in the host, on the slider
+// given or beside every one.
+void _wexoFocusPress(const Host* host, int button, const Slider* under);
+// The host's keys while its parent has focus on, in the host's pixels: true
+// where the focus took the key, which the caller then leaves alone.
+bool _wexoFocusSpecial(const Host* host, int key, int x, int y);
+bool _wexoFocusKeyboard(const Host* host, unsigned char key, int x, int y);
+bool _wexoFocusSpecialUp(const Host* host, int key, int x, int y);
+bool _wexoFocusKeyboardUp(const Host* host, unsigned char key);
 
 // The host window's key handlers, for its sliders' keys and its parent's
 // forwarding; the host's window must be current.
@@ -496,6 +530,8 @@ void _wexoForwardSpecial(const Host* host, int key, int x, int y);
 void _wexoForwardKeyboard(const Host* host, unsigned char key, int x, int y);
 void _wexoForwardSpecialUp(const Host* host, int key, int x, int y);
 void _wexoForwardKeyboardUp(const Host* host, unsigned char key, int x, int y);
+// Whether freeglut knows a window by this id; it may make it current.
+bool _wexoIsWindow(int id);
 // Whether GLUT has been initialised: freeglut ends the process on most calls before.
 bool _wexoGlutReady();
 // Whether GLUT knows a window by that id; leaves it current if so.

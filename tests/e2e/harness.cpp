@@ -13,6 +13,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <png.h>
 
 #include <algorithm>
@@ -669,6 +670,24 @@ static void fake_key(Display* dpy, bool have_xtest, unsigned long keysym, bool d
 void XSession::press_key(unsigned long keysym) { fake_key(dpy_, have_xtest_, keysym, true); }
 
 void XSession::release_key(unsigned long keysym) { fake_key(dpy_, have_xtest_, keysym, false); }
+
+bool XSession::shift_tab_is_iso_left_tab() const {
+    return XkbKeycodeToKeysym(dpy_, XKeysymToKeycode(dpy_, XK_Tab), 0, 1) == XK_ISO_Left_Tab;
+}
+
+void XSession::make_shift_tab_type_tab() {
+    const KeyCode tab = XKeysymToKeycode(dpy_, XK_Tab);
+    if (tab == 0) throw std::runtime_error("no key for Tab");
+    int per = 0;
+    KeySym* syms = XGetKeyboardMapping(dpy_, tab, 1, &per);
+    if (syms == nullptr) throw std::runtime_error("no keymap for Tab");
+    std::vector<KeySym> wanted(syms, syms + per);
+    XFree(syms);
+    std::replace(wanted.begin(), wanted.end(), static_cast<KeySym>(XK_ISO_Left_Tab),
+                 static_cast<KeySym>(XK_Tab));
+    XChangeKeyboardMapping(dpy_, tab, per, wanted.data(), 1);
+    XSync(dpy_, False);
+}
 
 void XSession::set_key_repeat(Millis delay, Millis interval) {
     XAutoRepeatOn(dpy_);

@@ -247,6 +247,11 @@ public:
     // Turns the server's auto-repeat on for every key, the first repeat after
     // `delay` and then one each `interval`, for keys held with press_key.
     void set_key_repeat(Millis delay, Millis interval);
+    // Whether Shift and Tab type ISO_Left_Tab, for which freeglut gives no
+    // key at all; and a keymap where they type Tab, which GLUT gives as Tab
+    // with Shift held.
+    bool shift_tab_is_iso_left_tab() const;
+    void make_shift_tab_type_tab();
     Point pointer() const;
     bool button_down(int button) const;  // as the server sees it
 

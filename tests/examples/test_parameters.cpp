@@ -295,6 +295,53 @@ TEST_F(ParametersTest, ValuesAreTypedInTheSlidersUnits) {
     EXPECT_TRUE(knob_drawn_at(kTurn, knobForPlace(90.0 / 360.0, kLength)));
 }
 
+// Focus is on: with the pointer resting on the figure, Tab walks sides,
+// turn, scale and wave and wraps, Shift+Tab walks back, and the keys and
+// typing go to the focused slider, which shows the dotted mark.
+TEST_F(ParametersTest, TabWalksTheSlidersAndTypingGoesToAnyOfThem) {
+    if (x_->shift_tab_is_iso_left_tab()) x_->make_shift_tab_type_tab();
+    const Rect figure = figure_on_screen();
+    x_->move_pointer(figure.x + figure.width / 2, figure.y + figure.height / 2);
+    // The mark's first dots, white on the focused slider alone.
+    const auto marked = [&](Parameter p) {
+        return x_->wait_for_image(
+            on_screen(p),
+            [](const Image& i) { return i.at(2, 2) == kWhite && i.at(4, 2) == kWhite; },
+            kSettleTimeout);
+    };
+    struct Step {
+        bool back;
+        Parameter focused;
+        std::vector<unsigned long> keys;
+        float value;
+    };
+    const Step steps[] = {{false, kSides, {XK_End}, 12.0f},
+                          {false, kTurn, {XK_Return, XK_9, XK_0, XK_Return}, 90.0f},
+                          {false, kScale, {XK_Home}, 0.25f},
+                          {false, kWave, {XK_Right}, 1.0f},
+                          {false, kSides, {XK_Return, XK_4, XK_Return}, 4.0f},
+                          {true, kWave, {XK_End}, 3.0f},
+                          {true, kScale, {XK_Return, XK_2, XK_Return}, 2.0f}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.back ? "Shift+Tab to " : "Tab to ") + kSettings[s.focused].name);
+        if (s.back) x_->press_key(XK_Shift_L);
+        x_->tap_key(XK_Tab);
+        if (s.back) x_->release_key(XK_Shift_L);
+        EXPECT_TRUE(marked(s.focused));
+        for (unsigned long k : s.keys) x_->tap_key(k);
+        if (s.focused == kSides) figure_.sides = s.value;
+        if (s.focused == kTurn) figure_.turn = s.value;
+        if (s.focused == kScale) figure_.scale = s.value;
+        if (s.focused == kWave) figure_.wave = static_cast<int>(s.value);
+        EXPECT_TRUE(next_lines({change_line(s.focused, s.value), figure_.line()}));
+    }
+    for (Parameter p : {kSides, kTurn, kWave})
+        EXPECT_NE(x_->grab(on_screen(p)).at(2, 2), kWhite) << kSettings[p].name << " marked";
+    // `r` is still the program's, the focus or not.
+    x_->tap_key(XK_r);
+    EXPECT_TRUE(next_lines({"reset"}));
+}
+
 // ---- the waveform's words ----------------------------------------------------
 
 std::string reference_path() {

@@ -354,6 +354,11 @@ struct World {
     std::vector<int> panelDead;                // panel slider ids gone
     std::set<int> panelIds;                    // every panel slider id given
     int panelExpect = 0;  // the panel slider whose change reports are due; 0 none
+    // Keyboard focus, on for a parent only within a focus step: the slider it
+    // is on (0 none), by parent; and each slider's place in creation order.
+    std::map<int, int> focus;
+    std::map<int, unsigned long> born;
+    unsigned long births = 0;
 };
 
 World world;
@@ -925,17 +930,20 @@ void checkSlider(int id, const Model& m) {
               "slider %d lacks a pointer, entry, close, display, reshape or status handler", id);
         auto forwarding = world.forwards.find(m.parent);
         const Forwarding f = forwarding == world.forwards.end() ? Forwarding{} : forwarding->second;
-        CHECK((w.special != nullptr) == (m.keys || m.typing || f.special != 0),
+        // With focus on every key over the parent's sliders may be the focus's.
+        const bool focus = world.focus.count(m.parent) != 0;
+        CHECK((w.special != nullptr) == (focus || m.keys || m.typing || f.special != 0),
               "slider %d keys %d forwarding %d: %s", id, m.keys, f.special,
               w.special ? "a special key handler" : "none");
-        CHECK((w.specialUp != nullptr) == (m.keys || f.specialUp != 0),
+        CHECK((w.specialUp != nullptr) == (focus || m.keys || f.specialUp != 0),
               "slider %d keys %d forwarding releases %d: %s", id, m.keys, f.specialUp,
               w.specialUp ? "a key release handler" : "no key release handler");
-        CHECK((w.keyboard != nullptr) == (m.typing || f.keyboard != 0),
+        CHECK((w.keyboard != nullptr) == (focus || m.typing || f.keyboard != 0),
               "slider %d forwarding %d: %s", id, f.keyboard,
               w.keyboard ? "an ASCII key handler" : "no ASCII key handler");
-        CHECK((w.keyboardUp != nullptr) == (f.keyboardUp != 0), "slider %d forwarding %d: %s", id,
-              f.keyboardUp, w.keyboardUp ? "an ASCII release handler" : "no ASCII release handler");
+        CHECK((w.keyboardUp != nullptr) == (focus || f.keyboardUp != 0),
+              "slider %d forwarding %d: %s", id, f.keyboardUp,
+              w.keyboardUp ? "an ASCII release handler" : "no ASCII release handler");
     }
     CHECK(s->step == m.step && s->page == m.page, "slider %d increments %.9g %.9g, want %.9g %.9g",
           id, static_cast<double>(s->step), static_cast<double>(s->page),
@@ -1341,6 +1349,7 @@ void create(Bytes& in, bool uninitialised = false) {
     CHECK(id == expectedId, "returned %d, created %d", id, expectedId);
     checkCurrent(id, "a creation");
     world.sliders[id] = m;
+    world.born[id] = ++world.births;
     world.tags[id].window = id;
     const Slider* s = record(id);
     CHECK(s != nullptr, "no record for the new slider %d", id);
@@ -3790,6 +3799,7 @@ void createPanelSlider(Bytes& in) {
     checkKept(before, "a panel slider's creation");
     checkTouched({panel}, "a panel slider's creation");
     world.inPanels[id] = PanelSliderModel{panel, vertical, x, y, width, height};
+    world.born[id] = ++world.births;
     world.panels.at(panel).sliders.push_back(id);
     CHECK(record(id) != nullptr && !std::isnan(record(id)->value), "panel slider %d's value", id);
     wexoSetSliderCallback(id, panelClient, nullptr);
@@ -4160,6 +4170,313 @@ void panelStep(Bytes& in) {
     }
 }
 
+// ---- keyboard focus -----------------------------------------------------------
+
+// The parent window whose focus a slider is under; 0 for no slider.
+int focusParentOf(int id) {
+    if (isSlider(id)) return world.sliders.at(id).parent;
+    if (inPanel(id)) return world.panels.at(world.inPanels.at(id).panel).parent;
+    return 0;
+}
+
+// Enabled, with its keys or typing on; panel sliders are read from their
+// records, as the lighter panel model keeps none of it.
+bool focusable(int id) {
+    if (isSlider(id)) {
+        const Model& m = world.sliders.at(id);
+        return !m.disabled && (m.keys || m.typing);
+    }
+    const Slider* s = inPanel(id) ? record(id) : nullptr;
+    return s != nullptr && !s->disabled && (s->keys != 0 || s->typing != 0);
+}
+
+// The focus moves: an entry open on another slider of the parent closes.
+void focusTo(int parent, int id) {
+    world.focus[parent] = id;
+    if (world.entry != 0 && world.entry != id && focusParentOf(world.entry) == parent)
+        world.entry = 0;
+}
+
+// A slider destroyed, disabled or made keyless has lost it.
+void settleFocus() {
+    for (auto& [parent, id] : world.focus) {
+        if (id != 0 && (focusParentOf(id) != parent || !focusable(id))) id = 0;
+    }
+}
+
+void checkFocus(const char* what) {
+    settleFocus();
+    for (const auto& [parent, id] : world.focus) {
+        const int got = wexoFocusedSlider(parent);
+        CHECK(got == id, "%s: slider %d focused in %d, want %d", what, got, parent, id);
+    }
+}
+
+// Where Tab takes the focus: the next focusable slider in creation order, or
+// the previous one, wrapping; -1 where none is focusable.
+int tabbed(int parent, bool back) {
+    std::vector<std::pair<unsigned long, int>> order;
+    for (const auto& [id, when] : world.born) {
+        if (focusParentOf(id) == parent && focusable(id)) order.push_back({when, id});
+    }
+    if (order.empty()) return -1;
+    std::sort(order.begin(), order.end());
+    const int n = static_cast<int>(order.size());
+    int at = -1;
+    for (int i = 0; i < n; i++) {
+        if (order[static_cast<std::size_t>(i)].second == world.focus[parent]) at = i;
+    }
+    const int next = at < 0 ? (back ? n - 1 : 0) : (at + (back ? n - 1 : 1)) % n;
+    return order[static_cast<std::size_t>(next)].second;
+}
+
+// The windows of the parent's sliders and panels, live.
+std::vector<int> focusHosts(int parent) {
+    std::vector<int> hosts;
+    for (const auto& [id, m] : world.sliders) {
+        if (m.parent == parent) hosts.push_back(id);
+    }
+    for (const auto& [panel, pm] : world.panels) {
+        if (pm.parent == parent) hosts.push_back(panel);
+    }
+    return hosts;
+}
+
+// One of the program's own handlers, on its window: GLUT's modifiers known,
+// the window current; the toolkit leaves it current.
+template <class Call>
+int programHandler(int parent, int modifiers, Call call, const char* what) {
+    glutSetWindow(parent);
+    fake::State& st = fake::state();
+    st.inInputHandler = true;
+    st.modifiers = modifiers;
+    const int result = call();
+    st.inInputHandler = false;
+    st.modifiers = 0;
+    checkCurrent(parent, what);
+    return result;
+}
+
+// A key tapped over a host of the parent, or passed through the program's
+// handlers; neither it nor its release forwarded.
+void focusTap(int parent, int over, unsigned char key, int modifiers, int x, int y, int want) {
+    if (over == 0) {
+        const int pressed = programHandler(
+            parent, modifiers, [&] { return wexoHandleKey(parent, key, x, y); }, "wexoHandleKey");
+        CHECK(pressed == want, "wexoHandleKey(%d, %d) gave %d, want %d", parent, key, pressed,
+              want);
+        const int released = programHandler(
+            parent, modifiers, [&] { return wexoHandleKeyUp(parent, key, x, y); },
+            "wexoHandleKeyUp");
+        CHECK(released == want, "wexoHandleKeyUp(%d, %d) gave %d, want %d", parent, key, released,
+              want);
+    } else {
+        fake::deliverKeyboard(over, key, x, y, modifiers);
+        fake::deliverKeyboardUp(over, key, x, y, modifiers);
+    }
+    CHECK(forwarded.empty(), "key %d with the focus's was forwarded", key);
+}
+
+// Every focus function refuses what is no window of the program's, warning
+// at most of the one id asked about.
+void focusRefusals(int id) {
+    const bool window = id > 0 && id < wexo::kFirstPanelSlider && fake::exists(id) && !isPanel(id);
+    if (window) return;
+    const int current = fake::state().current;
+    const auto values = valuesNow();
+    trace("focus calls on %d, no window", id);
+    const int results[] = {wexoSetFocus(id, 1),
+                           wexoHandlePress(id),
+                           wexoHandleKey(id, '\t', 0, 0),
+                           wexoHandleSpecial(id, GLUT_KEY_LEFT, 0, 0),
+                           wexoHandleKeyUp(id, '\t', 0, 0),
+                           wexoHandleSpecialUp(id, GLUT_KEY_LEFT, 0, 0)};
+    for (const int result : results) CHECK(result == -1, "a focus call on %d gave %d", id, result);
+    CHECK(wexoFocusedSlider(id) == 0, "slider %d focused in %d", wexoFocusedSlider(id), id);
+    const bool asked = id > 0 && id < wexo::kFirstPanelSlider && !isPanel(id) && id != current;
+    CHECK(fake::state().warnings.size() <= (asked ? std::size(results) : 0u),
+          "focus calls on %d gave %zu warnings", id, fake::state().warnings.size());
+    fake::state().warnings.clear();
+    checkNoReports("a refused focus call");
+    checkValuesKept(values, "a refused focus call");
+    checkKept(current, "a refused focus call");
+}
+
+// Focus on for one parent for the length of the step, and off at its end, so
+// that every other step's keys go by the pointer as modelled: Tab both ways
+// over its slider windows and panels and through the program's handlers,
+// wexoFocusSlider, Escape, presses on the program's window, keys the focused
+// slider uses and those it does not, and sliders, panels and windows
+// disabled, made keyless and destroyed meanwhile.
+void focusStep(Bytes& in) {
+    focusRefusals(pickAnyId(in));
+    const int parent = world.parents[in.u8() % world.parents.size()];
+    trace("wexoSetFocus(%d, 1)", parent);
+    CHECK(wexoSetFocus(parent, 1) == 0, "wexoSetFocus(%d, 1) refused", parent);
+    world.focus[parent] = 0;
+    checkFocus("focus turned on");
+    const int actions = 1 + in.u8() % 12;
+    for (int a = 0; a < actions && fake::exists(parent); a++) {
+        reports.clear();
+        wants.clear();
+        forwarded.clear();
+        fake::clearCalls();
+        const std::uint8_t what = in.u8();
+        const std::vector<int> hosts = focusHosts(parent);
+        const int over =
+            hosts.empty() || (what & 0x80) != 0 ? 0 : hosts[(what >> 4) % hosts.size()];
+        const int x = static_cast<int>(in.u8() % 64);
+        const int y = static_cast<int>(in.u8() % 32);
+        const int focused = world.focus[parent];
+        switch (what % 12) {
+            case 0:
+            case 1: {
+                const bool back = (what & 0x08) != 0;
+                const int next = tabbed(parent, back);
+                trace("%s over %d: %d", back ? "Shift+Tab" : "Tab", over, next);
+                const auto values = valuesNow();
+                focusTap(parent, over, '\t', back ? GLUT_ACTIVE_SHIFT : 0, x, y, next < 0 ? 0 : 1);
+                if (next > 0) focusTo(parent, next);
+                checkNoReports("Tab");
+                checkValuesKept(values, "Tab");
+                break;
+            }
+            case 2: {
+                const int id = pickAnyId(in);
+                const bool takes = world.focus.count(focusParentOf(id)) != 0 && focusable(id);
+                trace("wexoFocusSlider(%d)", id);
+                const int current = fake::state().current;
+                const int result = wexoFocusSlider(id);
+                CHECK(result == (takes ? 0 : -1), "wexoFocusSlider(%d) gave %d", id, result);
+                if (takes) focusTo(focusParentOf(id), id);
+                checkKept(current, "wexoFocusSlider");
+                checkNoReports("wexoFocusSlider");
+                break;
+            }
+            case 3: {
+                trace("wexoHandlePress(%d)", parent);
+                const int result = programHandler(
+                    parent, 0, [&] { return wexoHandlePress(parent); }, "wexoHandlePress");
+                CHECK(result == (focused != 0 ? 1 : 0), "wexoHandlePress(%d) gave %d", parent,
+                      result);
+                focusTo(parent, 0);
+                checkNoReports("wexoHandlePress");
+                break;
+            }
+            case 4: {
+                // Escape is the entry's while one is open on the focused slider.
+                if (focused == 0 || world.entry == focused) break;
+                trace("Escape over %d", over);
+                focusTap(parent, over, 27, 0, x, y, 1);
+                focusTo(parent, 0);
+                checkNoReports("Escape");
+                break;
+            }
+            case 5: {
+                // A key the focused slider does not use, from wherever it was
+                // pressed: forwarded from there, or handed back.
+                if (focused == 0 || world.entry != 0 || world.taken.count(GLUT_KEY_F1) != 0) break;
+                if (over != 0 && !isSlider(over)) break;
+                trace("F1 over %d for %d", over, focused);
+                const auto values = valuesNow();
+                if (over == 0) {
+                    const int got = programHandler(
+                        parent, 0, [&] { return wexoHandleSpecial(parent, GLUT_KEY_F1, x, y); },
+                        "wexoHandleSpecial");
+                    const int up = programHandler(
+                        parent, 0, [&] { return wexoHandleSpecialUp(parent, GLUT_KEY_F1, x, y); },
+                        "wexoHandleSpecialUp");
+                    CHECK(got == 0 && up == 0, "F1 through the program's handlers gave %d, %d", got,
+                          up);
+                    CHECK(forwarded.empty(), "a key handed back was forwarded");
+                } else {
+                    fake::deliverSpecial(over, GLUT_KEY_F1, x, y);
+                    checkForwarded(over, false, GLUT_KEY_F1, x, y, "a key the focus declined");
+                    forwarded.clear();
+                    fake::deliverSpecialUp(over, GLUT_KEY_F1, x, y);
+                    checkForwarded(over, false, GLUT_KEY_F1, x, y, "its release", true);
+                }
+                checkNoReports("a key the focus declined");
+                checkValuesKept(values, "a key the focus declined");
+                break;
+            }
+            case 6: {
+                // The focused slider window's own keys, over it: as without
+                // focus, a release included where no other key edit waits.
+                if (focused == 0 || !isSlider(focused)) break;
+                static constexpr int kFocusKeys[] = {GLUT_KEY_LEFT, GLUT_KEY_RIGHT, GLUT_KEY_HOME,
+                                                     GLUT_KEY_END, GLUT_KEY_PAGE_UP};
+                const int k = kFocusKeys[(what >> 4) % std::size(kFocusKeys)];
+                if (what & 0x08) {
+                    asciiKey(focused, (what & 0x40) != 0 ? '\r' : '5', x, y);
+                } else {
+                    userKey(focused, k, x, y);
+                }
+                if (!isSlider(focused)) break;
+                const int held = world.key.slider;
+                if ((what & 0x40) == 0 || (held != 0 && held != focused && world.heldKey == k))
+                    break;
+                reports.clear();
+                wants.clear();
+                forwarded.clear();
+                fake::clearCalls();
+                keyUp(focused, k, x, y);
+                break;
+            }
+            case 7:
+                setEnabled(in);
+                break;
+            case 8:
+                if (what & 0x10) {
+                    setKeys(in);
+                } else {
+                    setTyping(in);
+                }
+                break;
+            case 9: {
+                const int id = focused != 0 && (what & 0x10) != 0 ? focused : pickAnyId(in);
+                if (!inPanel(id)) {
+                    destroySlider(id);
+                    break;
+                }
+                trace("wexoDestroySlider(%d) in a panel", id);
+                CHECK(wexoDestroySlider(id) == 0, "wexoDestroySlider(%d) refused", id);
+                forgetPanelSlider(id);
+                break;
+            }
+            case 10: {
+                if (what & 0x10) {
+                    destroyWindow(in);
+                    break;
+                }
+                const int id = pickAnyId(in);
+                const bool panel = isPanel(id);
+                trace("wexoDestroyPanel(%d)", id);
+                CHECK(wexoDestroyPanel(id) == (panel ? 0 : -1), "wexoDestroyPanel(%d)", id);
+                if (panel) forgetPanel(id, true);
+                fake::state().warnings.clear();
+                break;
+            }
+            default:
+                advance(in.ms());
+                break;
+        }
+        checkFocus("a focus step");
+    }
+    if (!fake::exists(parent)) forgetClosed();
+    const bool live = fake::exists(parent);
+    trace("wexoSetFocus(%d, 0)", parent);
+    const int off = wexoSetFocus(parent, 0);
+    fake::state().warnings.clear();
+    CHECK(off == (live ? 0 : -1), "wexoSetFocus(%d, 0) gave %d", parent, off);
+    if (off == 0) {
+        focusTo(parent, 0);
+        CHECK(wexoFocusedSlider(parent) == 0, "focus off, slider %d focused",
+              wexoFocusedSlider(parent));
+    }
+    world.focus.erase(parent);
+}
+
 void resetAll() {
     // The registry's records are the harness's to free between inputs.
     for (Slider* s = wexo::sliderList; s != nullptr;) {
@@ -4190,6 +4507,12 @@ void resetAll() {
         f = next;
     }
     wexo::forwardList = nullptr;
+    for (wexo::Focus* f = wexo::focusList; f != nullptr;) {
+        wexo::Focus* next = f->next;
+        std::free(f);
+        f = next;
+    }
+    wexo::focusList = nullptr;
     wexo::interaction = {};
     wexo::allocateRecord = std::calloc;
     fake::reset();
@@ -4227,6 +4550,7 @@ void startApp() {
     m.parentHeight = fake::window(world.main).height;
     resolve(m);
     world.sliders[wexo::sliderList->id] = m;
+    world.born[wexo::sliderList->id] = ++world.births;
     world.tags[wexo::sliderList->id].window = wexo::sliderList->id;
 }
 
@@ -4366,6 +4690,14 @@ void run(Bytes& in) {
                         break;
                     case 2:
                         setWheel(in);
+                        break;
+                    case 3:
+                        // Focus with the top bit; a plain 3 reads a value.
+                        if (what & 0x80) {
+                            focusStep(in);
+                        } else {
+                            readValue(in);
+                        }
                         break;
                     case 4:
                         setIncrements(in);

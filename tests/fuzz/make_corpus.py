@@ -396,6 +396,34 @@ def gesture(panel, *events):
     return panel_step(P_GESTURE, panel + bytes([len(events) - 1]) + b"".join(events))
 
 
+
+# Keyboard focus: under TUNE, a byte of 3 modulo 8 with its top bit set; then
+# an id the focus calls must refuse, the parent by its place, and the count
+# of actions less one. Each action: its byte (the case modulo 12, the top bit
+# for the program's own handlers, bits 4 to 6 picking a host of the parent,
+# and the flags), the pointer, then what the case reads.
+F_TAB, F_FOCUS, F_PRESS, F_ESCAPE, F_DECLINED, F_OWN_KEY = 0, 2, 3, 4, 5, 6
+F_DESTROY, F_DESTROY_WINDOW, F_ADVANCE = 9, 10, 11
+
+
+def focus_byte(case, handle=False, host=0, flags=0):
+    """The action byte: the first that gives the case, the handler bit and
+    exactly the flags (0x08, 0x10, 0x40), with the host nibble where it can."""
+    fits = [b for b in range(256) if b % 12 == case and bool(b & 0x80) == handle and
+            all(bool(b & f) == bool(flags & f) for f in (0x08, 0x10, 0x40))]
+    exact = [b for b in fits if (b >> 4) & 7 == host]
+    return (exact or fits)[0]
+
+
+def focus_action(case, handle=False, host=0, flags=0, rest=b""):
+    return bytes([focus_byte(case, handle, host, flags), 5, 5]) + rest
+
+
+def focus_step(refused, parent_index, actions):
+    return (bytes([TUNE, 0x83]) + refused + bytes([parent_index, len(actions) - 1]) +
+            b"".join(actions))
+
+
 SEEDS = {
     # Panels: sliders as rectangles of one window, overlapping; presses that
     # go to the topmost, drags that keep their slider over a neighbour and
@@ -751,6 +779,29 @@ SEEDS = {
     key(1, RIGHT, at_knob(4)) + key_up(1, RIGHT, at_knob(4)) + advance(40) +
     enable(ident("slider"), False) + key(1, LEFT, at_knob(4)) + key_up(1, LEFT, at_knob(4)) +
     forward_ups(ident("parent"), 0, 0) + key_up(1, F1, at_knob(4)),
+    # Focus on the main window's slider windows and a panel: Tab over a host
+    # and through the program's handlers both ways, keys it declines and its
+    # own, Escape, a press on the program's window, the focused slider
+    # destroyed and Tab after it.
+    "focus": app_reshape(600, 620) + create(False, 0, 10, 40, 300, 20, 0.5) +
+    create(False, 0, 10, 70, 300, 20, 0.5) + keys(ident("slider")) + keys(ident("slider", 1)) +
+    typing(ident("slider", 2)) + forward(ident("parent"), 1, 2) +
+    forward_ups(ident("parent"), 2, 1) + create_panel(0, 10, 100, 300, 60) +
+    panel_slider(live_panel(), False, 0, 0, 300, 20) +
+    focus_step(ident("next"), 0, [
+        focus_action(F_TAB, host=1), focus_action(F_TAB, handle=True),
+        focus_action(F_TAB, handle=True, flags=0x08), focus_action(F_DECLINED, host=1),
+        focus_action(F_FOCUS, rest=ident("slider", 1)),
+        focus_action(F_OWN_KEY, host=1, flags=0x40),
+        focus_action(F_ESCAPE, host=2), focus_action(F_TAB, host=3),
+        focus_action(F_PRESS, handle=True), focus_action(F_TAB, handle=True),
+        focus_action(F_DESTROY, flags=0x10), focus_action(F_ADVANCE, rest=ms(40)),
+    ]) + focus_step(ident("slider"), 0, [
+        focus_action(F_TAB), focus_action(F_TAB, handle=True, flags=0x08),
+        focus_action(F_OWN_KEY, flags=0x48), focus_action(F_DESTROY_WINDOW, flags=0x10,
+                                                          rest=bytes([1])),
+        focus_action(F_TAB, handle=True), focus_action(F_ADVANCE, rest=ms(40)),
+    ]),
 }
 
 

@@ -27,10 +27,15 @@ protected:
         wexo::endingArmed = false;
         // One pointer's state, shared by all sliders.
         wexo::interaction = {};
-        // Window ids start again with each test; so does every parent's forwarding.
+        // Window ids start again with each test; so does every parent's forwarding
+        // and focus.
         while (wexo::Forward* forward = wexo::forwardList) {
             wexo::forwardList = forward->next;
             std::free(forward);
+        }
+        while (wexo::Focus* focus = wexo::focusList) {
+            wexo::focusList = focus->next;
+            std::free(focus);
         }
     }
 
