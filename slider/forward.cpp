@@ -103,15 +103,6 @@ int forwardKeys(int parent, bool releases, Forward given) {
 
 }  // namespace
 
-// freeglut has no question for this: it can only be asked to make the window
-// current, and warns when it knows none by that id.
-bool _wexoIsWindow(int id) {
-    if (id <= 0) return false;
-    if (glutGetWindow() == id) return true;
-    glutSetWindow(id);
-    return glutGetWindow() == id;
-}
-
 Forward* _wexoForwardOf(int parent) {
     for (Forward* forward = forwardList; forward != nullptr; forward = forward->next) {
         if (forward->parent == parent) return forward;

@@ -534,8 +534,6 @@ void _wexoForwardKeyboardUp(const Host* host, unsigned char key, int x, int y);
 bool _wexoIsWindow(int id);
 // Whether GLUT has been initialised: freeglut ends the process on most calls before.
 bool _wexoGlutReady();
-// Whether GLUT knows a window by that id; leaves it current if so.
-bool _wexoIsWindow(int id);
 // Its value is the chain it was armed for.
 void _wexoSliderTimer(int value);
 // GLUT reports y top-down; the knob counts bottom-up.
