@@ -61,10 +61,8 @@ void panelColour(const Frame& f) { glColor3f(shadeOf(f, 0), shadeOf(f, 1), shade
 std::vector<Slider*>& inOrder(const Host* host) {
     static std::vector<Slider*> order;
     order.clear();
-    for (Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
-        if (slider->host == host) order.push_back(slider);
-    }
-    std::reverse(order.begin(), order.end());
+    for (Slider* slider = host->oldest; slider != nullptr; slider = slider->hostNewer)
+        order.push_back(slider);
     return order;
 }
 

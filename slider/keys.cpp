@@ -158,8 +158,7 @@ void _wexoInstallKeyHandlers(const Host* host) {
     const Forward* forward = _wexoForwardOf(host->parent);
     bool keys = false;
     bool typing = false;
-    for (const Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
-        if (slider->host != host) continue;
+    for (const Slider* slider = host->newest; slider != nullptr; slider = slider->hostOlder) {
         keys = keys || slider->keys != 0;
         typing = typing || slider->typing != 0;
     }
