@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What many sliders cost in one panel against as many slider windows:
 // memory and start-up for each count, CPU per drag event on a slider in a
-// panel of 100 against a lone slider window, and an idle panel of 100.
+// panel of 100 against a lone slider window, and an idle panel of 100. And
+// how one panel scales to tens of thousands: creating, setting and
+// destroying per slider, and a drag and a hover with 1000 in view.
 // The client is many_sliders.c, each run on a fresh Xvfb.
 #pragma once
 
@@ -23,6 +25,11 @@ struct PanelSettings {
     int drag_events = 500;
     Millis pace{5};
     double idle_s = 10;
+    // The scale series: sliders in one panel, 1000 of them in view.
+    std::vector<int> scale_counts{3000, 10000, 30000};
+    int scale_runs = 3;           // churn runs per count; medians kept
+    int scale_reference = 1000;   // the panel the drag and hover compare with
+    int hover_moves = 300;
 };
 
 // One start of the client: resident size once every window has drawn, and
@@ -55,6 +62,23 @@ struct PanelIdle {
     Counts counts;
 };
 
+// One run of `many_sliders scale N churn`: the main thread's CPU.
+struct ScaleRun {
+    double create_ms = 0, set_ms = 0, destroy_ms = 0;
+};
+
+struct ScaleCost {
+    int n = 0;
+    std::vector<ScaleRun> runs;
+};
+
+struct PanelHover {
+    int sliders = 0;
+    int moves = 0;
+    double cpu_sched_ms = 0;
+    Counts counts;
+};
+
 struct PanelCosts {
     std::vector<CountCost> costs;
     // A slider in a panel of drag_in, the same slider alone in a panel of the
@@ -62,11 +86,18 @@ struct PanelCosts {
     // and a lone slider window.
     std::optional<PanelDrag> drag_panel, drag_alone, drag_window;
     std::optional<PanelIdle> idle;
+    // The scale series, and a drag and a hover in a panel of each count,
+    // the reference's first.
+    std::vector<ScaleCost> scale;
+    std::vector<PanelDrag> scale_drags;
+    std::vector<PanelHover> scale_hovers;
     std::vector<std::string> problems;
 };
 
 // Parses the client's `ready CREATE_MS FRAMES_MS` line.
 std::optional<CostRun> parse_ready(const std::string& line);
+// The figure of a scale line `WORD MS`, as `created 12.5`.
+std::optional<double> parse_scale_line(const std::string& line, const std::string& word);
 
 PanelCosts run_panel_costs(const PanelSettings& s);
 
@@ -74,5 +105,10 @@ PanelCosts run_panel_costs(const PanelSettings& s);
 std::optional<double> median_rss_kb(const CountCost& c);
 std::optional<double> median_frames_ms(const CountCost& c);
 const CountCost* find_cost(const PanelCosts& p, int n, bool panel);
+// Per slider, the median over a count's runs, in ms.
+std::optional<double> median_per_slider(const ScaleCost& c, double ScaleRun::*figure);
+const ScaleCost* find_scale(const PanelCosts& p, int n);
+const PanelDrag* find_scale_drag(const PanelCosts& p, int n);
+const PanelHover* find_scale_hover(const PanelCosts& p, int n);
 
 }  // namespace bench
