@@ -360,6 +360,7 @@ Span hull(Span a, Span b) {
 // Asks each slider of the host for its text where it changed, once a frame
 // each; false if the host went meanwhile.
 bool refreshTexts(const Host* host) {
+    if (host->texts == 0) return true;
     static unsigned pass = 0;
     ++pass;
     const int window = host->window;

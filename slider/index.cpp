@@ -3,9 +3,11 @@
 // and the slider under the pointer cost the same at any count: ids and
 // windows in open-addressing tables, and each panel's sliders in a grid of
 // cells by where their rectangles lie.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 #include "wexo_internal.h"
 
@@ -278,6 +280,62 @@ Slider* _wexoGridAt(const Host* panel, int x, int y) {
     Slider* cell = firstHolding(listed, x, y);
     if (wide == nullptr) return cell;
     return cell != nullptr && cell->id > wide->id ? cell : wide;
+}
+
+bool _wexoIsInView(const Slider* slider) {
+    const Rect& r = slider->rect;
+    const Rect& p = slider->host->placed;
+    return r.width > 0 && r.height > 0 && r.x < p.width && r.y < p.height &&
+           0LL + r.x + r.width > 0 && 0LL + r.y + r.height > 0;
+}
+
+namespace {
+
+// Each slider once: from the first of its cells that lies in the area.
+void collectCell(const Cells& area, int column, int row, const GridEntry* entry,
+                 std::vector<Slider*>* out) {
+    for (; entry != nullptr; entry = entry->older) {
+        Slider* slider = entry->slider;
+        const Cells own = cellsOf(slider->rect);
+        if (column != std::max(own.x0, area.x0) || row != std::max(own.y0, area.y0)) continue;
+        if (_wexoIsInView(slider)) out->push_back(slider);
+    }
+}
+
+}  // namespace
+
+// Through the cells in view, or through the cells held where they are fewer.
+const std::vector<Slider*>& _wexoInView(const Host* panel) {
+    static std::vector<Slider*> found;
+    found.clear();
+    if (panel->placed.width <= 0 || panel->placed.height <= 0) return found;
+    const Cells area = cellsOf(Rect{0, 0, panel->placed.width, panel->placed.height});
+    const long long cells = (0LL + area.x1 - area.x0 + 1) * (0LL + area.y1 - area.y0 + 1);
+    const IdIndex& grid = panel->grid;
+    if (static_cast<unsigned long long>(cells) <= grid.capacity) {
+        for (int row = area.y0; row <= area.y1; row++) {
+            for (int column = area.x0; column <= area.x1; column++) {
+                const auto* head =
+                    static_cast<GridEntry*>(_wexoIndexFind(&grid, keyOf(column, row)));
+                collectCell(area, column, row, head, &found);
+            }
+        }
+    } else {
+        for (std::size_t i = 0; i < grid.capacity; i++) {
+            if (grid.keys[i] == 0) continue;
+            const int key = grid.keys[i] - 1;
+            const int column = (key >> 12) - kCellBias;
+            const int row = (key & 0xFFF) - kCellBias;
+            if (column < area.x0 || column > area.x1 || row < area.y0 || row > area.y1) continue;
+            collectCell(area, column, row, static_cast<GridEntry*>(grid.values[i]), &found);
+        }
+    }
+    for (const GridEntry* entry = panel->wide; entry != nullptr; entry = entry->older) {
+        if (_wexoIsInView(entry->slider)) found.push_back(entry->slider);
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Slider* a, const Slider* b) { return a->id < b->id; });
+    return found;
 }
 
 void _wexoForgetRegistry() {

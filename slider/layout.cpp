@@ -36,6 +36,8 @@ void _wexoFitSlider(Slider* slider) {
     slider->length = slider->vertical ? rect.height : rect.width;
     _wexoPlaceKnob(slider);
     _wexoRestartDrag(slider);
+    // Out of view, it is in no frame: the next that shows it draws it anew.
+    if (slider->host->panel && !_wexoIsInView(slider)) slider->shown.drawn = 0;
     // A knob with no travel left is lit no more.
     if (!_wexoHasTravel(slider)) slider->highlighted = 0;
     _wexoRelight(slider);

@@ -109,6 +109,7 @@ void _wexoTakeOut(Slider* slider) {
         host->oldest = slider->hostNewer;
     }
     slider->hostNewer = slider->hostOlder = nullptr;
+    if (slider->text != nullptr) host->texts--;
     _wexoGridRemove(slider);
 }
 

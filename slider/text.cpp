@@ -129,6 +129,8 @@ int _wexoSliderGlyphs(const Slider* slider, unsigned char* glyphs) {
 extern "C" int wexoSetSliderText(int id, WexoSliderTextCallback text, void* data) {
     wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr) return -1;
+    // Frames ask a host's texts only while one of its sliders has some.
+    slider->host->texts += (text != nullptr ? 1 : 0) - (slider->text != nullptr ? 1 : 0);
     slider->text = text;
     slider->textData = data;
     slider->textFresh = false;

@@ -4,6 +4,7 @@
 #define WEXO_INTERNAL_H
 
 #include <cstddef>
+#include <vector>
 
 #include "wexo.h"
 
@@ -187,6 +188,7 @@ struct Host {
     Slider* newest;
     IdIndex grid;
     GridEntry* wide;
+    int texts;  // its sliders with a text callback
 };
 
 constexpr int kGridCell = 64;
@@ -240,6 +242,11 @@ void _wexoGridAdd(Slider* slider);
 void _wexoGridRemove(Slider* slider);
 // The newest slider of the panel whose rectangle holds (x, y), top-down.
 Slider* _wexoGridAt(const Host* panel, int x, int y);
+// The panel's sliders whose rectangles meet its own, in creation order: all
+// that its frames draw, at a cost that grows with them, not with the panel's
+// count. A slider outside it keeps nothing of what a frame showed of it.
+const std::vector<Slider*>& _wexoInView(const Host* panel);
+bool _wexoIsInView(const Slider* slider);
 // Starts an empty registry, forgetting every record; the caller owns them.
 void _wexoForgetRegistry();
 // Frees every record, listed or waiting, and starts an empty registry.

@@ -107,7 +107,24 @@ std::vector<std::pair<int, int>> probes(std::mt19937& rng) {
     return out;
 }
 
+// The reference for the frames: the host's sliders meeting its area, oldest first.
+std::vector<wexo::Slider*> linearInView(const wexo::Host* host) {
+    std::vector<wexo::Slider*> out;
+    const wexo::Rect area{0, 0, host->placed.width, host->placed.height};
+    for (wexo::Slider* s = wexo::sliderList; s != nullptr; s = s->next) {
+        const wexo::Rect& r = s->rect;
+        const bool meets = r.x < area.width && r.y < area.height && 0LL + r.x + r.width > 0 &&
+                           0LL + r.y + r.height > 0;
+        if (s->host == host && meets) out.insert(out.begin(), s);
+    }
+    return out;
+}
+
 void expectSameAnswers(const int* panels, std::mt19937& rng) {
+    for (int i = 0; i < 2; i++) {
+        const wexo::Host* host = wexo::_wexoHostOf(panels[i]);
+        ASSERT_EQ(wexo::_wexoInView(host), linearInView(host)) << "panel " << i;
+    }
     for (const auto& [x, y] : probes(rng)) {
         for (int i = 0; i < 2; i++) {
             const wexo::Host* host = wexo::_wexoHostOf(panels[i]);
@@ -155,6 +172,54 @@ TEST_F(Registry, SliderUnderThePointerIsTheNewestHoldingItThroughAnyChange) {
         EXPECT_EQ(hostOf(panels[0])->grid.count, 0U);
         EXPECT_EQ(hostOf(panels[1])->grid.count, 0U);
     }
+}
+
+// A panel's frames look at the sliders in view alone; one that left the view
+// keeps nothing of what they showed, so that another coming into view as it
+// goes cannot hide its old place.
+TEST_F(Registry, FramesRepaintWhereASliderLeftTheViewAsAnotherCameIn) {
+    fake::state().glxExtensions = "GLX_MESA_copy_sub_buffer";
+    const int panel = panels[0];
+    const int a = wexoHorizontalSlider(panel, 10, 10, 200, 20, 0.5f, nullptr);
+    const int b = wexoHorizontalSlider(panel, 10, 200, 200, 20, 0.5f, nullptr);
+    auto frame = [&] {
+        fake::clearCalls();
+        fake::deliverDisplay(panel);
+        std::vector<fake::Call> calls = fake::state().calls;
+        fake::clearCalls();
+        return calls;
+    };
+    auto settle = [&](int width, int height) {
+        fake::deliverReshape(panel, width, height);
+        for (int i = 0; i < 3; i++) frame();
+    };
+    auto whole = [](const std::vector<fake::Call>& calls) {
+        return std::any_of(calls.begin(), calls.end(),
+                           [](const fake::Call& c) { return c.name == "glClear"; });
+    };
+    settle(500, 400);
+    ASSERT_FALSE(whole(frame()));
+    // b out of view as the panel shrinks, then back in as a leaves.
+    ASSERT_EQ(wexoPlacePanel(panel, 10, 10, 500, 100), 0);
+    settle(500, 100);
+    EXPECT_EQ(wexo::_wexoInView(hostOf(panel)), std::vector<wexo::Slider*>{record(a)});
+    const wexo::Rect was = record(a)->rect;
+    ASSERT_EQ(wexoPlaceSlider(a, 10, 300, 200, 20), 0);
+    ASSERT_EQ(wexoPlaceSlider(b, 250, 40, 200, 20), 0);
+    const auto calls = frame();
+    const double bottom = 100 - was.y - was.height;
+    const std::vector<double> oldPlace{double(was.x), bottom, double(was.x + was.width),
+                                       bottom + was.height};
+    const bool painted = std::any_of(calls.begin(), calls.end(), [&](const fake::Call& c) {
+        return c.name == "glRectf" && c.args == oldPlace;
+    });
+    EXPECT_TRUE(whole(calls) || painted) << "a's old place kept its pixels";
+    // A change out of view draws nothing.
+    ASSERT_EQ(wexoSetSliderValue(a, 0.9f), 0);
+    const auto idle = frame();
+    EXPECT_FALSE(std::any_of(idle.begin(), idle.end(), [](const fake::Call& c) {
+        return c.name == "glRectf" || c.name == "glVertex2f";
+    }));
 }
 
 // A pointer event reaches the topmost slider under it: the newest, also one
