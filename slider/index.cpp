@@ -133,6 +133,10 @@ namespace {
 
 constexpr int kMostCells = 64;
 
+// Counts every change of any grid, so that the sliders in view found last
+// serve the frames that follow until something moves.
+unsigned gridRevision = 0;
+
 // Rectangles stay within what X takes, so cells within +-1024 a side.
 constexpr int kCellBias = 1 << 10;
 
@@ -247,6 +251,7 @@ Slider* firstHolding(const GridEntry* entry, int x, int y) {
 }  // namespace
 
 void _wexoGridAdd(Slider* slider) {
+    gridRevision++;
     const Rect& r = slider->rect;
     if (!slider->host->panel || r.width <= 0 || r.height <= 0) return;
     const Cells c = cellsOf(r);
@@ -256,6 +261,7 @@ void _wexoGridAdd(Slider* slider) {
 }
 
 void _wexoGridRemove(Slider* slider) {
+    gridRevision++;
     Host* panel = slider->host;
     for (int i = 0; i < slider->cellCount; i++) removeFromCell(panel, &slider->cells[i]);
     std::free(slider->cells);
@@ -304,9 +310,31 @@ void collectCell(const Cells& area, int column, int row, const GridEntry* entry,
 
 }  // namespace
 
+namespace {
+
+// What the last search found, for which panel (windows are never reused), at
+// which size and revision.
+struct Found {
+    std::vector<Slider*> sliders;
+    int window = 0;
+    int width = 0;
+    int height = 0;
+    unsigned revision = 0;
+};
+
+}  // namespace
+
 // Through the cells in view, or through the cells held where they are fewer.
 const std::vector<Slider*>& _wexoInView(const Host* panel) {
-    static std::vector<Slider*> found;
+    static Found last;
+    if (last.window == panel->window && last.revision == gridRevision &&
+        last.width == panel->placed.width && last.height == panel->placed.height)
+        return last.sliders;
+    last.window = panel->window;
+    last.revision = gridRevision;
+    last.width = panel->placed.width;
+    last.height = panel->placed.height;
+    std::vector<Slider*>& found = last.sliders;
     found.clear();
     if (panel->placed.width <= 0 || panel->placed.height <= 0) return found;
     const Cells area = cellsOf(Rect{0, 0, panel->placed.width, panel->placed.height});
@@ -339,6 +367,7 @@ const std::vector<Slider*>& _wexoInView(const Host* panel) {
 }
 
 void _wexoForgetRegistry() {
+    gridRevision++;
     sliderList = nullptr;
     hostList = nullptr;
     endingList = nullptr;
