@@ -15,6 +15,13 @@
 
 namespace {
 
+// An int from low to high, both included; the standard distributions trip
+// the sanitizer build's conversion checks on negative ranges.
+int between(std::mt19937& rng, int low, int high) {
+    const auto span = static_cast<unsigned long long>(1LL + high - low);
+    return static_cast<int>(low + static_cast<long long>(rng() % span));
+}
+
 bool holds(const wexo::Rect& r, long long x, long long y) {
     return x >= r.x && y >= r.y && x < 0LL + r.x + r.width && y < 0LL + r.y + r.height;
 }
@@ -67,7 +74,7 @@ protected:
 // Placements of every kind: small and large, overlapping, off the panel on
 // either side, from the far edges, and wide enough to span many cells.
 wexo::Placement randomPlacement(std::mt19937& rng) {
-    auto in = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    auto in = [&](int low, int high) { return between(rng, low, high); };
     wexo::Placement p{in(-200, 600), in(-200, 500), in(1, 260), in(1, 70)};
     switch (in(0, 9)) {
         case 0:  // from the far edges
@@ -91,7 +98,7 @@ wexo::Placement randomPlacement(std::mt19937& rng) {
 // Points in and around the rectangles, on their edges and one past them,
 // and far away.
 std::vector<std::pair<int, int>> probes(std::mt19937& rng) {
-    auto in = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    auto in = [&](int low, int high) { return between(rng, low, high); };
     std::vector<std::pair<int, int>> out = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX},
                                             {-32768, 0},        {65533, 65533},
                                             {0, 0},             {-1, -1}};
@@ -137,9 +144,7 @@ void expectSameAnswers(const int* panels, std::mt19937& rng) {
 TEST_F(Registry, SliderUnderThePointerIsTheNewestHoldingItThroughAnyChange) {
     for (unsigned seed = 1; seed <= 6; seed++) {
         std::mt19937 rng(seed);
-        auto in = [&](int low, int high) {
-            return std::uniform_int_distribution<int>(low, high)(rng);
-        };
+        auto in = [&](int low, int high) { return between(rng, low, high); };
         std::vector<int> live;
         for (int step = 0; step < 400; step++) {
             const int what = in(0, 9);
@@ -304,15 +309,15 @@ TEST_F(Registry, HundredThousandSlidersInOnePanelComeAndGoInAnyOrder) {
                                                0.5f, nullptr));
             ASSERT_NE(ids.back(), 0);
             if (order == Order::kAmongCreations && i % 3 == 2) {
-                const auto at = std::uniform_int_distribution<std::size_t>(0, ids.size() - 1)(rng);
+                const auto at = static_cast<std::size_t>(between(rng, 0, int(ids.size()) - 1));
                 ASSERT_EQ(wexoDestroySlider(ids[at]), 0);
                 ids.erase(ids.begin() + static_cast<long>(at));
             }
         }
         const wexo::Host* host = hostOf(panel);
         for (int probe = 0; probe < 200; probe++) {
-            const int x = std::uniform_int_distribution<int>(-5, 1000)(rng);
-            const int y = std::uniform_int_distribution<int>(-5, 700)(rng);
+            const int x = between(rng, -5, 1000);
+            const int y = between(rng, -5, 700);
             ASSERT_EQ(wexo::_wexoSliderAt(host, x, y), linearAt(host, x, y)) << x << "," << y;
         }
         ASSERT_NO_FATAL_FAILURE(expectConsistent());
@@ -356,7 +361,7 @@ TEST(IdIndex, FindsWhatAMapFindsThroughPutsAndRemovals) {
     std::mt19937 rng(7);
     wexo::IdIndex index{};
     std::map<int, void*> reference;
-    auto in = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    auto in = [&](int low, int high) { return between(rng, low, high); };
     std::vector<int> values(64);
     std::size_t most = 0;
     for (int step = 0; step < 60000; step++) {
