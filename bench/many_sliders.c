@@ -89,8 +89,8 @@ static int scaleCreate(int panel, int n) {
         const int column = i % kScaleColumns, row = i / kScaleColumns;
         /* Past the first 1000, rows of half the pitch below the panel. */
         const int y = row < kRows ? kCellHeight * row : kRows * kCellHeight + 11 * (row - kRows);
-        scaleIds[i] = wexoHorizontalSlider(panel, kScaleWidth * column, y, kScaleLength,
-                                           kThickness, 0.5f, changed);
+        scaleIds[i] = wexoHorizontalSlider(panel, kScaleWidth * column, y, kScaleLength, kThickness,
+                                           0.5f, changed);
         if (scaleIds[i] == 0) {
             fprintf(stderr, "slider %d not created\n", i);
             return 0;

@@ -139,8 +139,7 @@ std::optional<e2e::Rect> first_slider(Run& run, const FirstSlider& first) {
     if (!w) return std::nullopt;
     const auto g = run.x.geometry(*w);
     if (!g) return std::nullopt;
-    return e2e::Rect{g->x + first.rect.x, g->y + first.rect.y, first.rect.width,
-                     first.rect.height};
+    return e2e::Rect{g->x + first.rect.x, g->y + first.rect.y, first.rect.width, first.rect.height};
 }
 
 std::optional<PanelDrag> drag_in(const PanelSettings& s, Run& run, const FirstSlider& first,

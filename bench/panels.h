@@ -27,8 +27,8 @@ struct PanelSettings {
     double idle_s = 10;
     // The scale series: sliders in one panel, 1000 of them in view.
     std::vector<int> scale_counts{3000, 10000, 30000};
-    int scale_runs = 3;           // churn runs per count; medians kept
-    int scale_reference = 1000;   // the panel the drag and hover compare with
+    int scale_runs = 3;          // churn runs per count; medians kept
+    int scale_reference = 1000;  // the panel the drag and hover compare with
     int hover_moves = 300;
 };
 

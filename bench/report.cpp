@@ -308,10 +308,10 @@ std::string per_slider_us(const ScaleCost* c, double ScaleRun::*figure) {
 std::string drag_hover(const PanelDrag* d, const PanelHover* h) {
     const std::string drag =
         d && d->reached > 0 ? number(d->cpu_sched_ms / d->reached, 3) : std::string("—");
-    const std::string hover = h && h->moves > 0 ? number(h->cpu_sched_ms / h->moves, 3) + " (" +
-                                                      std::to_string(h->counts.slider_swaps) +
-                                                      " redraws)"
-                                                : std::string("—");
+    const std::string hover = h && h->moves > 0
+                                  ? number(h->cpu_sched_ms / h->moves, 3) + " (" +
+                                        std::to_string(h->counts.slider_swaps) + " redraws)"
+                                  : std::string("—");
     return drag + " | " + hover;
 }
 
@@ -321,11 +321,9 @@ void scale_rows(std::ostringstream& md, const PanelCosts& p, const PanelSettings
     md << "\nOne 2000 x 1100 panel of N sliders of 90 x 20, 1000 of them in view and the rest "
           "below its edge. Creating, setting every value once and destroying one by one: the "
           "main thread's CPU per slider, median of "
-       << s.scale_runs
-       << " start" << (s.scale_runs == 1 ? "" : "s")
-       << "; a paced drag of the first slider and " << s.hover_moves
-       << " hover moves along it, " << s.pace.count()
-       << " ms apart: CPU of all threads (schedstat).\n\n"
+       << s.scale_runs << " start" << (s.scale_runs == 1 ? "" : "s")
+       << "; a paced drag of the first slider and " << s.hover_moves << " hover moves along it, "
+       << s.pace.count() << " ms apart: CPU of all threads (schedstat).\n\n"
        << "| sliders | create (µs) | set (µs) | destroy (µs) | drag motion (ms) | hover move (ms) "
           "|\n| ---: | ---: | ---: | ---: | ---: | ---: |\n";
     std::vector<int> all = s.scale_counts;

@@ -59,8 +59,7 @@ bool resize(IdIndex* index, std::size_t capacity) {
 
 void* _wexoIndexFind(const IdIndex* index, int key) {
     if (index->capacity == 0 || key == 0) return nullptr;
-    for (std::size_t slot = slotOf(index, key); index->keys[slot] != 0;
-         slot = next(index, slot)) {
+    for (std::size_t slot = slotOf(index, key); index->keys[slot] != 0; slot = next(index, slot)) {
         if (index->keys[slot] == key) return index->values[slot];
     }
     return nullptr;
@@ -142,8 +141,7 @@ constexpr int kCellBias = 1 << 10;
 
 // Rounded down for negative pixels too.
 int cellOf(long long pixel) {
-    const long long cell =
-        pixel >= 0 ? pixel / kGridCell : -((-pixel + kGridCell - 1) / kGridCell);
+    const long long cell = pixel >= 0 ? pixel / kGridCell : -((-pixel + kGridCell - 1) / kGridCell);
     return static_cast<int>(cell);
 }
 
@@ -215,8 +213,8 @@ void addWide(Slider* slider) {
 
 // Every cell, or none.
 bool addToCells(Slider* slider, const Cells& c, int count) {
-    auto* entries = static_cast<GridEntry*>(std::calloc(static_cast<std::size_t>(count),
-                                                        sizeof(GridEntry)));
+    auto* entries =
+        static_cast<GridEntry*>(std::calloc(static_cast<std::size_t>(count), sizeof(GridEntry)));
     if (entries == nullptr) return false;
     int made = 0;
     for (int row = c.y0; row <= c.y1; row++) {
@@ -278,11 +276,10 @@ Slider* _wexoGridAt(const Host* panel, int x, int y) {
     const int column = cellOf(x);
     const int row = cellOf(y);
     // Far outside every rectangle there is no cell to ask.
-    const bool near = column >= -kCellBias && column <= kCellBias && row >= -kCellBias &&
-                      row <= kCellBias;
+    const bool near =
+        column >= -kCellBias && column <= kCellBias && row >= -kCellBias && row <= kCellBias;
     const auto* listed =
-        near ? static_cast<GridEntry*>(_wexoIndexFind(&panel->grid, keyOf(column, row)))
-             : nullptr;
+        near ? static_cast<GridEntry*>(_wexoIndexFind(&panel->grid, keyOf(column, row))) : nullptr;
     Slider* cell = firstHolding(listed, x, y);
     if (wide == nullptr) return cell;
     return cell != nullptr && cell->id > wide->id ? cell : wide;

@@ -27,8 +27,8 @@ Rect _wexoRectIn(const Host* host, const Slider* slider) {
 void _wexoFitSlider(Slider* slider) {
     const Rect rect = _wexoRectIn(slider->host, slider);
     const Rect& was = slider->rect;
-    const bool moved = rect.x != was.x || rect.y != was.y || rect.width != was.width ||
-                       rect.height != was.height;
+    const bool moved =
+        rect.x != was.x || rect.y != was.y || rect.width != was.width || rect.height != was.height;
     // The panel's grid finds it where it is now.
     if (moved) _wexoGridRemove(slider);
     slider->rect = rect;

@@ -99,9 +99,8 @@ wexo::Placement randomPlacement(std::mt19937& rng) {
 // and far away.
 std::vector<std::pair<int, int>> probes(std::mt19937& rng) {
     auto in = [&](int low, int high) { return between(rng, low, high); };
-    std::vector<std::pair<int, int>> out = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX},
-                                            {-32768, 0},        {65533, 65533},
-                                            {0, 0},             {-1, -1}};
+    std::vector<std::pair<int, int>> out = {
+        {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {-32768, 0}, {65533, 65533}, {0, 0}, {-1, -1}};
     for (int i = 0; i < 40; i++) out.emplace_back(in(-300, 900), in(-300, 800));
     for (const wexo::Slider* s = wexo::sliderList; s != nullptr; s = s->next) {
         if (in(0, 3) != 0) continue;
@@ -253,8 +252,8 @@ TEST_F(Registry, IdsAreNeverGivenTwiceAndOthersAreRefused) {
         std::vector<int> made;
         for (int i = 0; i < 50; i++) {
             made.push_back(wexoHorizontalSlider(panels[i % 2], i, i, 100, 20, 0.5f, nullptr));
-            if (i % 10 == 0) made.push_back(wexoHorizontalSlider(parent, i, 500, 100, 20, 0.5f,
-                                                                 nullptr));
+            if (i % 10 == 0)
+                made.push_back(wexoHorizontalSlider(parent, i, 500, 100, 20, 0.5f, nullptr));
         }
         for (int s : made) {
             ASSERT_NE(s, 0);
@@ -269,8 +268,15 @@ TEST_F(Registry, IdsAreNeverGivenTwiceAndOthersAreRefused) {
     }
     const int live = wexoHorizontalSlider(panels[0], 0, 0, 100, 20, 0.5f, nullptr);
     ASSERT_GT(live, *given.rbegin());
-    const int notSliders[] = {stalePanelSlider, staleWindow,         panels[0], parent, 0, -1,
-                              INT_MIN,          INT_MAX,             live + 1,
+    const int notSliders[] = {stalePanelSlider,
+                              staleWindow,
+                              panels[0],
+                              parent,
+                              0,
+                              -1,
+                              INT_MIN,
+                              INT_MAX,
+                              live + 1,
                               wexo::kFirstPanelSlider - 1};
     for (int id : notSliders) {
         EXPECT_EQ(wexo::_wexoSliderOf(id), nullptr) << id;
@@ -378,7 +384,10 @@ TEST(IdIndex, FindsWhatAMapFindsThroughPutsAndRemovals) {
             ASSERT_TRUE(wexo::_wexoIndexPut(&index, key, value));
             reference[key] = value;
         } else {
-            const int gone = reference.empty() ? key : std::next(reference.begin(), in(0, int(reference.size()) - 1))->first;
+            const int gone =
+                reference.empty()
+                    ? key
+                    : std::next(reference.begin(), in(0, int(reference.size()) - 1))->first;
             wexo::_wexoIndexRemove(&index, gone);
             reference.erase(gone);
         }
@@ -389,7 +398,8 @@ TEST(IdIndex, FindsWhatAMapFindsThroughPutsAndRemovals) {
         for (int probe = 0; probe < 20; probe++) {
             const int k = in(INT_MIN, INT_MAX);
             const auto it = reference.find(k);
-            ASSERT_EQ(wexo::_wexoIndexFind(&index, k), it == reference.end() ? nullptr : it->second);
+            ASSERT_EQ(wexo::_wexoIndexFind(&index, k),
+                      it == reference.end() ? nullptr : it->second);
         }
     }
     while (!reference.empty()) {
