@@ -110,6 +110,8 @@ void _wexoTakeOut(Slider* slider) {
     }
     slider->hostNewer = slider->hostOlder = nullptr;
     if (slider->text != nullptr) host->texts--;
+    host->keyed -= slider->keys != 0 ? 1 : 0;
+    host->typed -= slider->typing != 0 ? 1 : 0;
     _wexoGridRemove(slider);
 }
 

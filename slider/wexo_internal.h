@@ -189,6 +189,8 @@ struct Host {
     IdIndex grid;
     GridEntry* wide;
     int texts;  // its sliders with a text callback
+    int keyed;  // its sliders the keyboard moves
+    int typed;  // its sliders a value can be typed into
 };
 
 constexpr int kGridCell = 64;

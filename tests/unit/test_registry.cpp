@@ -226,6 +226,34 @@ TEST_F(Registry, FramesRepaintWhereASliderLeftTheViewAsAnotherCameIn) {
     }));
 }
 
+// A panel takes the keys while any slider in it moves by them or takes typed
+// values, counted as they are set and as sliders go, not walked for.
+TEST_F(Registry, APanelTakesKeysWhileAnySliderInItDoes) {
+    const int panel = panels[0];
+    const int a = wexoHorizontalSlider(panel, 0, 0, 100, 20, 0.5f, nullptr);
+    const int b = wexoHorizontalSlider(panel, 0, 30, 100, 20, 0.5f, nullptr);
+    const int other = wexoHorizontalSlider(panels[1], 0, 0, 100, 20, 0.5f, nullptr);
+    auto keyed = [&](int p) { return fake::window(p).special != nullptr; };
+    auto typed = [&](int p) { return fake::window(p).keyboard != nullptr; };
+    ASSERT_EQ(wexoSetSliderKeys(a, 1), 0);
+    ASSERT_EQ(wexoSetSliderKeys(a, 1), 0);  // twice is once
+    ASSERT_EQ(wexoSetSliderKeys(b, 1), 0);
+    ASSERT_EQ(wexoSetSliderTyping(b, 1), 0);
+    EXPECT_TRUE(keyed(panel));
+    EXPECT_TRUE(typed(panel));
+    EXPECT_FALSE(keyed(panels[1]));
+    ASSERT_EQ(wexoSetSliderKeys(a, 0), 0);
+    EXPECT_TRUE(keyed(panel));
+    // b goes with its keys and typing: the next change finds none left.
+    ASSERT_EQ(wexoDestroySlider(b), 0);
+    ASSERT_EQ(wexoSetSliderKeys(a, 0), 0);
+    EXPECT_FALSE(keyed(panel));
+    EXPECT_FALSE(typed(panel));
+    ASSERT_EQ(wexoSetSliderTyping(other, 1), 0);
+    EXPECT_TRUE(keyed(panels[1]));
+    EXPECT_FALSE(keyed(panel));
+}
+
 // A pointer event reaches the topmost slider under it: the newest, also one
 // placed anew under older ones, which placing does not raise.
 TEST_F(Registry, PlacingKeepsTheCreationOrderOnTop) {
