@@ -3,6 +3,14 @@
  * window of its own, for the benchmark's cost of many sliders.
  *
  *   many_sliders panel|windows N [WIDTH HEIGHT]
+ *   many_sliders scale N [churn]
+ *
+ * `scale` puts N sliders of 90 x 20 in one panel of the same size, 1000 of
+ * them in view in 20 columns of 50 and the rest below the panel's edge,
+ * where nothing shows them. After the ready line it prints `created MS`,
+ * sets every value once and prints `set MS`; with `churn` it then destroys
+ * them one by one, prints `destroyed MS` and exits. These three are the main
+ * thread's CPU time, which other programs' load does not stretch.
  *
  * WIDTH and HEIGHT give the panel another size than the grid's.
  * Runs the event loop until every window of the program has swapped its
@@ -25,6 +33,9 @@
 /* 10 columns of 50: 500 sliders of 180 x 20 within 2000 x 1100. */
 enum { kRows = 50, kColumns = 10, kCellWidth = 200, kCellHeight = 22, kMost = kRows * kColumns };
 enum { kLength = 180, kThickness = 20, kInset = 10 };
+
+/* The scale mode's sliders: 20 columns of 50 in view. */
+enum { kScaleMost = 50000, kScaleColumns = 20, kScaleWidth = 100, kScaleLength = 90 };
 
 static unsigned char drawn[kMost + 3]; /* by window id: has swapped once */
 static int toDraw;
@@ -60,15 +71,64 @@ static void reshape(int width, int height) {
 
 static void changed(float value) { printf("We got a \"slider(%f)\" event\n", (double)value); }
 
+static double threadMs(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
+
+static int* scaleIds;
+static double scaleCreateMs;
+
+static int scaleCreate(int panel, int n) {
+    int i;
+    double t0;
+    scaleIds = calloc((size_t)n, sizeof *scaleIds);
+    if (scaleIds == NULL) return 0;
+    t0 = threadMs();
+    for (i = 0; i < n; i++) {
+        const int column = i % kScaleColumns, row = i / kScaleColumns;
+        /* Past the first 1000, rows of half the pitch below the panel. */
+        const int y = row < kRows ? kCellHeight * row : kRows * kCellHeight + 11 * (row - kRows);
+        scaleIds[i] = wexoHorizontalSlider(panel, kScaleWidth * column, y, kScaleLength, kThickness,
+                                           0.5f, changed);
+        if (scaleIds[i] == 0) {
+            fprintf(stderr, "slider %d not created\n", i);
+            return 0;
+        }
+    }
+    scaleCreateMs = threadMs() - t0;
+    return 1;
+}
+
+/* Every value once, then with `churn` every slider destroyed, oldest first. */
+static int scaleChurn(int n, int churn) {
+    int i;
+    double t0 = threadMs();
+    printf("created %.3f\n", scaleCreateMs);
+    for (i = 0; i < n; i++)
+        if (wexoSetSliderValue(scaleIds[i], 0.25f + 0.5f * (float)(i % 2)) != 0) return 0;
+    printf("set %.3f\n", threadMs() - t0);
+    if (!churn) return 1;
+    t0 = threadMs();
+    for (i = 0; i < n; i++)
+        if (wexoDestroySlider(scaleIds[i]) != 0) return 0;
+    printf("destroyed %.3f\n", threadMs() - t0);
+    return 1;
+}
+
 int main(int argc, char** argv) {
-    int window, parent, n, panel = 0, i, origin;
+    int window, parent, n, panel = 0, i, origin, scale, churn;
     int panelWidth = kColumns * kCellWidth, panelHeight = kRows * kCellHeight;
     double t0, t1;
     setvbuf(stdout, NULL, _IOLBF, 0);
     glutInit(&argc, argv);
-    if ((argc != 3 && argc != 5) ||
-        (strcmp(argv[1], "panel") != 0 && strcmp(argv[1], "windows") != 0)) {
-        fprintf(stderr, "usage: %s panel|windows N [WIDTH HEIGHT]\n", argv[0]);
+    scale = argc >= 3 && strcmp(argv[1], "scale") == 0;
+    churn = scale && argc == 4 && strcmp(argv[3], "churn") == 0;
+    if (!(argc == 3 || churn || (!scale && argc == 5)) ||
+        (!scale && strcmp(argv[1], "panel") != 0 && strcmp(argv[1], "windows") != 0)) {
+        fprintf(stderr, "usage: %s panel|windows N [WIDTH HEIGHT], or %s scale N [churn]\n",
+                argv[0], argv[0]);
         return 2;
     }
     if (argc == 5) {
@@ -82,8 +142,8 @@ int main(int argc, char** argv) {
         }
     }
     n = atoi(argv[2]);
-    if (n < 1 || n > kMost) {
-        fprintf(stderr, "N must be 1..%d\n", kMost);
+    if (n < 1 || n > (scale ? kScaleMost : kMost)) {
+        fprintf(stderr, "N must be 1..%d\n", scale ? kScaleMost : kMost);
         return 2;
     }
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
@@ -97,7 +157,7 @@ int main(int argc, char** argv) {
     t0 = nowMs();
     parent = window;
     origin = kInset;
-    if (strcmp(argv[1], "panel") == 0) {
+    if (strcmp(argv[1], "windows") != 0) {
         panel = wexoCreatePanel(window, kInset, kInset, panelWidth, panelHeight);
         if (panel == 0) {
             fprintf(stderr, "no panel\n");
@@ -107,7 +167,8 @@ int main(int argc, char** argv) {
         origin = 0;
         toDraw++;
     }
-    for (i = 0; i < n; i++) {
+    if (scale && !scaleCreate(panel, n)) return 1;
+    for (i = 0; i < n && !scale; i++) {
         const int x = origin + kCellWidth * (i / kRows), y = origin + kCellHeight * (i % kRows);
         if (wexoHorizontalSlider(parent, x, y, kLength, kThickness, 0.5f, changed) == 0) {
             fprintf(stderr, "slider %d not created\n", i);
@@ -122,6 +183,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     printf("ready %.2f %.2f\n", t1 - t0, nowMs() - t0);
+    if (scale && !scaleChurn(n, churn)) {
+        fprintf(stderr, "a slider refused a call\n");
+        return 1;
+    }
+    if (churn) return 0;
     glutMainLoop();
     return 0;
 }

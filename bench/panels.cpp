@@ -20,10 +20,16 @@ namespace {
 // 500 slider windows take seconds to start on a loaded machine.
 constexpr Millis kReadyTimeout = 180s;
 
-// The first slider, which the drags use: as many_sliders.c places it.
-constexpr e2e::Rect kFirstSlider{10, 10, 180, 20};
-// Knob centres the drag sweeps between, inside the travel of 23..154.
-constexpr int kSweepLow = 30, kSweepHigh = 150;
+// The first slider, which the drags use, as many_sliders.c places it, and
+// the knob centres a drag sweeps between, inside its travel.
+struct FirstSlider {
+    e2e::Rect rect;
+    int sweep_low, sweep_high;
+};
+// 180 wide: travel 23..154.
+constexpr FirstSlider kFirstSlider{{10, 10, 180, 20}, 30, 150};
+// The scale mode's, 90 wide: travel 23..64.
+constexpr FirstSlider kScaleSlider{{10, 10, 90, 20}, 28, 60};
 
 e2e::Xvfb::Options xvfb_options() {
     e2e::Xvfb::Options o;
@@ -34,21 +40,28 @@ e2e::Xvfb::Options xvfb_options() {
     return o;
 }
 
+std::vector<std::string> client_args(bool panel, int n, int width, int height) {
+    std::vector<std::string> args{panel ? "panel" : "windows", std::to_string(n)};
+    if (width > 0 && height > 0) {
+        args.push_back(std::to_string(width));
+        args.push_back(std::to_string(height));
+    }
+    return args;
+}
+
 // The client on its own Xvfb, with its lines read as they come.
 struct Run {
     // A panel of width x height in place of the grid's, where both are given.
     Run(const PanelSettings& s, bool panel, int n, bool counted, int width = 0, int height = 0)
+        : Run(s, client_args(panel, n, width, height), counted) {}
+    Run(const PanelSettings& s, std::vector<std::string> args, bool counted)
         : xvfb(xvfb_options()),
           x(xvfb.display()),
           dir(e2e::make_temp_dir("tarsel-panels-")),
           counters(dir + "/counters") {
         e2e::Process::Options opts;
         opts.env["DISPLAY"] = xvfb.display();
-        opts.args = {panel ? "panel" : "windows", std::to_string(n)};
-        if (width > 0 && height > 0) {
-            opts.args.push_back(std::to_string(width));
-            opts.args.push_back(std::to_string(height));
-        }
+        opts.args = std::move(args);
         if (auto p = sample_proc(xvfb.pid())) server_before_kb = p->rss_kb;
         if (counted) {
             opts.env["LD_PRELOAD"] = s.shim;
@@ -135,13 +148,12 @@ void settle(Run& run, Millis quiet) {
     }
 }
 
-std::optional<e2e::Rect> first_slider(Run& run) {
+std::optional<e2e::Rect> first_slider(Run& run, const FirstSlider& first) {
     const auto w = run.x.wait_for_window("Many sliders", 10s);
     if (!w) return std::nullopt;
     const auto g = run.x.geometry(*w);
     if (!g) return std::nullopt;
-    return e2e::Rect{g->x + kFirstSlider.x, g->y + kFirstSlider.y, kFirstSlider.width,
-                     kFirstSlider.height};
+    return e2e::Rect{g->x + first.rect.x, g->y + first.rect.y, first.rect.width, first.rect.height};
 }
 
 // What a drag is made of: its motions, and the panel's size where it is
@@ -150,6 +162,10 @@ struct DragShape {
     int events = 0;
     int width = 0, height = 0;
 };
+
+std::optional<PanelDrag> drag_in(const PanelSettings& s, Run& run, const FirstSlider& first,
+                                 bool panel, int n, int events, const std::string& what,
+                                 PanelCosts& out);
 
 // A paced drag on the first slider: press on its knob, motions along its
 // travel, release; the CPU of every thread of the program, and the X
@@ -166,7 +182,13 @@ std::optional<PanelDrag> measure_drag(const PanelSettings& s, bool panel, int n,
         out.problems.push_back(what + ": " + run.why());
         return std::nullopt;
     }
-    const auto slider = first_slider(run);
+    return drag_in(s, run, kFirstSlider, panel, n, shape.events, what, out);
+}
+
+std::optional<PanelDrag> drag_in(const PanelSettings& s, Run& run, const FirstSlider& first,
+                                 bool panel, int n, int events, const std::string& what,
+                                 PanelCosts& out) {
+    const auto slider = first_slider(run, first);
     const auto knob = slider ? knob_on_screen(run.x, *slider) : std::nullopt;
     if (!knob) {
         out.problems.push_back(what + ": no knob on the screen");
@@ -186,13 +208,13 @@ std::optional<PanelDrag> measure_drag(const PanelSettings& s, bool panel, int n,
     run.x.sync();
     int p = *knob, direction = 1;
     const auto start = Clock::now();
-    for (int i = 0; i < shape.events; ++i) {
+    for (int i = 0; i < events; ++i) {
         if (i > 0) std::this_thread::sleep_until(start + s.pace * i);
-        p = sweep(p, direction, kSweepLow, kSweepHigh);
+        p = sweep(p, direction, first.sweep_low, first.sweep_high);
         fake_motion(run.x, slider->x + p, y);
         run.x.sync();
     }
-    d.sent = shape.events;
+    d.sent = events;
     const std::size_t lines =
         run.feed->wait_slider_count(from, static_cast<std::size_t>(d.sent) + 1, 5s, 60s);
     d.reached = static_cast<int>(lines) - 1;
@@ -247,6 +269,99 @@ std::optional<PanelIdle> measure_idle(const PanelSettings& s, int n, PanelCosts&
     return idle;
 }
 
+// Passive moves along the first slider, over its knob and off it, as the
+// rounds' hover; the CPU of every thread from the first move until quiet.
+std::optional<PanelHover> hover_in(const PanelSettings& s, Run& run, int n, PanelCosts& out) {
+    const std::string what = "hover in a panel of " + std::to_string(n);
+    std::cerr << "  " << what << "..." << std::flush;
+    const auto slider = first_slider(run, kScaleSlider);
+    if (!slider) {
+        out.problems.push_back(what + ": no window");
+        return std::nullopt;
+    }
+    const int y = slider->y + slider->height / 2;
+    run.x.move_pointer(slider->x - 5, y);
+    settle(run, 200ms);
+    PanelHover h;
+    h.sliders = n;
+    const Counts c0 = run.counters.read();
+    const auto p0 = sample_proc(run.app->pid());
+    int p = 5, direction = 1;
+    const auto start = Clock::now();
+    for (int i = 0; i < s.hover_moves; ++i) {
+        if (i > 0) std::this_thread::sleep_until(start + s.pace * i);
+        p = sweep(p, direction, 5, slider->width - 6);
+        fake_motion(run.x, slider->x + p, y);
+        run.x.sync();
+    }
+    settle(run, 200ms);
+    const auto p1 = sample_proc(run.app->pid());
+    h.counts = run.counters.read() - c0;
+    if (!p0 || !p1) {
+        out.problems.push_back(what + ": the program is gone");
+        return std::nullopt;
+    }
+    h.moves = s.hover_moves;
+    h.cpu_sched_ms = p1->cpu_sched_ms - p0->cpu_sched_ms;
+    std::cerr << " " << number(h.cpu_sched_ms / h.moves, 3) << " ms a move\n";
+    return h;
+}
+
+// The client's scale lines after its ready line, each once.
+std::optional<ScaleRun> scale_lines(Run& run, bool churn) {
+    const auto deadline = Clock::now() + kReadyTimeout;
+    std::optional<double> created, set, destroyed;
+    std::size_t seen = 0;
+    while (Clock::now() < deadline) {
+        for (; seen < run.feed->size(); ++seen) {
+            const std::string& text = run.feed->at(seen).text;
+            if (!created) created = parse_scale_line(text, "created");
+            if (!set) set = parse_scale_line(text, "set");
+            if (!destroyed) destroyed = parse_scale_line(text, "destroyed");
+        }
+        if (created && set && (destroyed || !churn))
+            return ScaleRun{*created, *set, destroyed.value_or(0)};
+        if (run.feed->ended() && seen == run.feed->size()) return std::nullopt;
+        std::this_thread::sleep_for(5ms);
+    }
+    return std::nullopt;
+}
+
+void measure_scale(const PanelSettings& s, int n, PanelCosts& out) {
+    ScaleCost c;
+    c.n = n;
+    for (int i = 0; i < s.scale_runs; ++i) {
+        std::cerr << "  " << n << " in one panel, created, set and destroyed, run " << i + 1 << "/"
+                  << s.scale_runs << "..." << std::flush;
+        Run run(s, {"scale", std::to_string(n), "churn"}, false);
+        const auto r = run.ready() ? scale_lines(run, true) : std::nullopt;
+        if (!r) {
+            out.problems.push_back(std::to_string(n) + " in one panel: " + run.why());
+            std::cerr << " failed\n";
+            continue;
+        }
+        std::cerr << " " << number(r->create_ms, 1) << ", " << number(r->set_ms, 1) << ", "
+                  << number(r->destroy_ms, 1) << " ms\n";
+        c.runs.push_back(*r);
+    }
+    out.scale.push_back(c);
+}
+
+// A drag and a hover on the first slider of a panel of n, 1000 in view.
+void measure_scale_motion(const PanelSettings& s, int n, PanelCosts& out) {
+    const std::string what = "drag in a panel of " + std::to_string(n) + ", 1000 in view";
+    std::cerr << "  " << what << "..." << std::flush;
+    Run run(s, {"scale", std::to_string(n)}, true);
+    if (!run.ready() || !scale_lines(run, false)) {
+        out.problems.push_back(what + ": " + run.why());
+        std::cerr << " failed\n";
+        return;
+    }
+    if (auto d = drag_in(s, run, kScaleSlider, true, n, s.drag_events, what, out))
+        out.scale_drags.push_back(*d);
+    if (auto h = hover_in(s, run, n, out)) out.scale_hovers.push_back(*h);
+}
+
 std::optional<double> median_over(const CountCost& c, double (*pick)(const CostRun&)) {
     std::vector<double> v;
     for (const CostRun& r : c.runs) v.push_back(pick(r));
@@ -290,7 +405,45 @@ PanelCosts run_panel_costs(const PanelSettings& s) {
         measure_drag(s, true, 1, out, DragShape{s.server_events, s.server_width, s.server_height});
     out.server_window = measure_drag(s, false, 1, out, DragShape{s.server_events, 0, 0});
     out.idle = measure_idle(s, s.drag_in, out);
+    if (s.scale_counts.empty()) return out;
+    std::cerr << "one panel at scale, 1000 sliders in view:\n";
+    for (int n : s.scale_counts) measure_scale(s, n, out);
+    measure_scale_motion(s, s.scale_reference, out);
+    for (int n : s.scale_counts) measure_scale_motion(s, n, out);
     return out;
+}
+
+std::optional<double> parse_scale_line(const std::string& line, const std::string& word) {
+    std::istringstream in(line);
+    std::string first, more;
+    double ms = 0;
+    if (!(in >> first) || first != word || !(in >> ms) || (in >> more) || ms < 0)
+        return std::nullopt;
+    return ms;
+}
+
+std::optional<double> median_per_slider(const ScaleCost& c, double ScaleRun::*figure) {
+    std::vector<double> v;
+    for (const ScaleRun& r : c.runs) v.push_back(r.*figure / c.n);
+    return median_of(v);
+}
+
+const ScaleCost* find_scale(const PanelCosts& p, int n) {
+    for (const ScaleCost& c : p.scale)
+        if (c.n == n) return &c;
+    return nullptr;
+}
+
+const PanelDrag* find_scale_drag(const PanelCosts& p, int n) {
+    for (const PanelDrag& d : p.scale_drags)
+        if (d.sliders == n) return &d;
+    return nullptr;
+}
+
+const PanelHover* find_scale_hover(const PanelCosts& p, int n) {
+    for (const PanelHover& h : p.scale_hovers)
+        if (h.sliders == n) return &h;
+    return nullptr;
 }
 
 std::optional<double> median_rss_kb(const CountCost& c) {

@@ -300,6 +300,45 @@ std::string per_slider(const PanelCosts& p, bool panel, int n) {
            number((*median_frames_ms(*many) - *median_frames_ms(*one)) / added, 3) + " ms";
 }
 
+std::string per_slider_us(const ScaleCost* c, double ScaleRun::*figure) {
+    const auto ms = c ? median_per_slider(*c, figure) : std::nullopt;
+    return ms ? number(*ms * 1000, 3) : "—";
+}
+
+std::string drag_hover(const PanelDrag* d, const PanelHover* h) {
+    const std::string drag =
+        d && d->reached > 0 ? number(d->cpu_sched_ms / d->reached, 3) : std::string("—");
+    const std::string hover = h && h->moves > 0
+                                  ? number(h->cpu_sched_ms / h->moves, 3) + " (" +
+                                        std::to_string(h->counts.slider_swaps) + " redraws)"
+                                  : std::string("—");
+    return drag + " | " + hover;
+}
+
+// One panel of many sliders, 1000 of them in view.
+void scale_rows(std::ostringstream& md, const PanelCosts& p, const PanelSettings& s) {
+    if (s.scale_counts.empty()) return;
+    md << "\nOne 2000 x 1100 panel of N sliders of 90 x 20, 1000 of them in view and the rest "
+          "below its edge. Creating, setting every value once and destroying one by one: the "
+          "main thread's CPU per slider, median of "
+       << s.scale_runs << " start" << (s.scale_runs == 1 ? "" : "s")
+       << "; a paced drag of the first slider and " << s.hover_moves << " hover moves along it, "
+       << s.pace.count() << " ms apart: CPU of all threads (schedstat).\n\n"
+       << "| sliders | create (µs) | set (µs) | destroy (µs) | drag motion (ms) | hover move (ms) "
+          "|\n| ---: | ---: | ---: | ---: | ---: | ---: |\n";
+    std::vector<int> all = s.scale_counts;
+    all.push_back(s.scale_reference);
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    for (int n : all) {
+        const ScaleCost* c = find_scale(p, n);
+        md << "| " << n << " | " << per_slider_us(c, &ScaleRun::create_ms) << " | "
+           << per_slider_us(c, &ScaleRun::set_ms) << " | "
+           << per_slider_us(c, &ScaleRun::destroy_ms) << " | "
+           << drag_hover(find_scale_drag(p, n), find_scale_hover(p, n)) << " |\n";
+    }
+}
+
 void panel_section(std::ostringstream& md, const PanelCosts& p, const PanelSettings& s) {
     md << "\n## Many sliders: one panel against slider windows\n\n"
        << "180 x 20 sliders in a grid of 10 columns of 50 in one 2020 x 1120 window: in one "
@@ -365,6 +404,7 @@ void panel_section(std::ostringstream& md, const PanelCosts& p, const PanelSetti
            << c.scene_swaps + c.slider_swaps << ", " << c.timers_fired << ", " << c.selects
            << " |\n";
     }
+    scale_rows(md, p, s);
     md << "\n| target | measured | |\n| --- | --- | --- |\n";
     for (const auto& v : panel_verdicts(p, s))
         md << "| " << v.target << " | " << v.measured << " | " << (v.pass ? "PASS" : "MISS")

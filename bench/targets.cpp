@@ -252,6 +252,60 @@ void panel_idle_target(Verdicts& v, const PanelCosts& p, const PanelSettings& s)
           redraws == 0 && c.timers_fired == 0 && p.idle->cpu_sched_ms < 1.0);
 }
 
+// Work on a whole panel grows linearly: per slider at the largest count
+// within 1.5 times the same at the smallest.
+void scale_linear_targets(Verdicts& v, const PanelCosts& p, const PanelSettings& s) {
+    if (s.scale_counts.size() < 2) return;
+    const int low = s.scale_counts.front(), high = s.scale_counts.back();
+    const ScaleCost* a = find_scale(p, low);
+    const ScaleCost* b = find_scale(p, high);
+    const std::pair<const char*, double ScaleRun::*> figures[] = {
+        {"creating", &ScaleRun::create_ms},
+        {"setting every value", &ScaleRun::set_ms},
+        {"destroying one by one", &ScaleRun::destroy_ms}};
+    for (const auto& [what, figure] : figures) {
+        const std::string target = std::string(what) + " in one panel, per slider: at " +
+                                   std::to_string(high) + " ≤ 1.5 × at " + std::to_string(low) +
+                                   " (medians, main thread CPU)";
+        const std::optional<double> x = a ? median_per_slider(*a, figure) : std::nullopt;
+        const std::optional<double> y = b ? median_per_slider(*b, figure) : std::nullopt;
+        if (!x.has_value() || !y.has_value()) {
+            v.not_measured(target);
+            continue;
+        }
+        const double small = x.value() * 1000, large = y.value() * 1000;
+        v.add(target, number(large, 3) + " vs " + number(small, 3) + " µs", large <= 1.5 * small);
+    }
+}
+
+// A motion in a panel of the largest count costs what it costs in the
+// reference panel, as many in view.
+void scale_motion_targets(Verdicts& v, const PanelCosts& p, const PanelSettings& s) {
+    if (s.scale_counts.empty()) return;
+    const int high = s.scale_counts.back(), low = s.scale_reference;
+    const std::string in = " in a panel of " + std::to_string(high) + " with " +
+                           std::to_string(low) + " in view ≤ 1.2 × in a panel of " +
+                           std::to_string(low);
+    const PanelDrag* da = find_scale_drag(p, low);
+    const PanelDrag* db = find_scale_drag(p, high);
+    if (da && db && da->reached > 0 && db->reached > 0) {
+        const double x = da->cpu_sched_ms / da->reached, y = db->cpu_sched_ms / db->reached;
+        v.add("CPU per drag motion" + in, number(y, 3) + " vs " + number(x, 3) + " ms",
+              y <= 1.2 * x);
+    } else {
+        v.not_measured("CPU per drag motion" + in);
+    }
+    const PanelHover* ha = find_scale_hover(p, low);
+    const PanelHover* hb = find_scale_hover(p, high);
+    if (ha && hb && ha->moves > 0 && hb->moves > 0) {
+        const double x = ha->cpu_sched_ms / ha->moves, y = hb->cpu_sched_ms / hb->moves;
+        v.add("CPU per hover move" + in, number(y, 3) + " vs " + number(x, 3) + " ms",
+              y <= 1.2 * x);
+    } else {
+        v.not_measured("CPU per hover move" + in);
+    }
+}
+
 }  // namespace
 
 std::vector<Verdict> panel_verdicts(const PanelCosts& p, const PanelSettings& s) {
@@ -260,6 +314,8 @@ std::vector<Verdict> panel_verdicts(const PanelCosts& p, const PanelSettings& s)
     panel_drag_target(v, p);
     panel_server_target(v, p, s);
     panel_idle_target(v, p, s);
+    scale_linear_targets(v, p, s);
+    scale_motion_targets(v, p, s);
     return v.list;
 }
 

@@ -95,6 +95,10 @@ Options parse(int argc, char** argv) {
         o.panel.drag_events = 100;
         o.panel.server_events = 100;
         o.panel.idle_s = 2;
+        // The scale's ends only, once each.
+        o.panel.scale_counts = {3000, 30000};
+        o.panel.scale_runs = 1;
+        o.panel.hover_moves = 100;
     }
     o.panel.shim = o.settings.shim;
     if (rounds >= 0) o.settings.rounds = rounds;

@@ -211,6 +211,15 @@ TEST(ServerGrowth, PerSliderAddedFromTheMedians) {
     EXPECT_FALSE(server_kb_per_slider(p, false, 11));
 }
 
+// The scale mode's lines: its word and one figure.
+TEST(ParseScaleLine, TakesTheFigureAfterItsWordAndNothingElse) {
+    EXPECT_EQ(parse_scale_line("created 12.5", "created"), 12.5);
+    EXPECT_EQ(parse_scale_line("destroyed 0", "destroyed"), 0.0);
+    for (const char* bad :
+         {"", "created", "created x", "created 1 2", "set 1", "created -1", "ready 1 2"})
+        EXPECT_FALSE(parse_scale_line(bad, "created")) << "'" << bad << "'";
+}
+
 // The panel targets from figures made up to lie either side of each bound.
 TEST(PanelVerdicts, EachTargetPassesOrMissesOnItsBound) {
     auto cost = [](int n, long kb, double ms) {
@@ -230,8 +239,24 @@ TEST(PanelVerdicts, EachTargetPassesOrMissesOnItsBound) {
         p.server_panel = PanelDrag{1, true, 100, 100, 100.0, {}, within ? 12.9 : 13.1};
         p.server_window = PanelDrag{1, false, 100, 100, 100.0, {}, 10.0};
         p.idle = PanelIdle{100, 10, within ? 0.0 : 2.0, 0, {}};
+        // Per slider at 30000 against 3000, with the median of three runs
+        // beside an outlier; a motion at 30000 against the panel of 1000.
+        const double grows = within ? 1.45 : 1.55;
+        auto runs = [&](int n, double factor) {
+            ScaleCost c;
+            c.n = n;
+            for (double noise : {1.0, 1.0, 9.0})
+                c.runs.push_back(ScaleRun{n * 0.4 * factor * noise, n * 1.0 * factor * noise,
+                                          n * 1.2 * factor * noise});
+            return c;
+        };
+        p.scale = {runs(3000, 1.0), runs(30000, grows)};
+        p.scale_drags = {PanelDrag{1000, true, 100, 100, 100.0, {}},
+                         PanelDrag{30000, true, 100, 100, within ? 119.0 : 121.0, {}}};
+        p.scale_hovers = {PanelHover{1000, 100, 10.0, {}},
+                          PanelHover{30000, 100, within ? 11.9 : 12.1, {}}};
         const auto v = panel_verdicts(p, s);
-        ASSERT_EQ(v.size(), 5u);
+        ASSERT_EQ(v.size(), 10u);
         for (const auto& verdict : v) EXPECT_EQ(verdict.pass, within) << verdict.target;
     }
     const auto none = panel_verdicts(PanelCosts{}, s);

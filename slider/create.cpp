@@ -66,8 +66,6 @@ bool openHost(Host* host, int parent, Placement given) {
         _wexoRestoreWindow(current);
         return false;
     }
-    host->next = hostList;
-    hostList = host;
     host->parent = parent;
     host->given = given;
     host->placed = placed;
@@ -76,6 +74,7 @@ bool openHost(Host* host, int parent, Placement given) {
     host->drawnHeight = placed.height;
     host->parentWidth = initial.parentWidth;
     host->parentHeight = initial.parentHeight;
+    _wexoListHost(host);
     return true;
 }
 
@@ -85,8 +84,6 @@ int nextPanelSlider = kFirstPanelSlider;
 // The record in its host: placement, value and the defaults.
 void fillSlider(Slider* slider, Host* host, int id, int vertical, Placement given, float value,
                 WexoCallback callback) {
-    slider->next = sliderList;
-    sliderList = slider;
     slider->host = host;
     slider->id = id;
     slider->vertical = vertical;
@@ -95,6 +92,7 @@ void fillSlider(Slider* slider, Host* host, int id, int vertical, Placement give
     slider->highlighted = 0;
     slider->rect = _wexoRectIn(host, slider);
     slider->length = vertical ? slider->rect.height : slider->rect.width;
+    _wexoListSlider(slider);
     _wexoSetDefaults(slider);
     _wexoMoveToValue(slider, std::isnan(value) ? 0.0f : value);
 }
@@ -108,7 +106,14 @@ void setUpContext(const Host* host) {
     _wexoSetPixelProjection(host->placed.width, host->placed.height);
 }
 
+// Room in the indexes for one record more of each kind asked.
+bool roomFor(bool slider, bool host) {
+    return (!slider || _wexoIndexReserve(&sliderIndex, sliderIndex.count + 1)) &&
+           (!host || _wexoIndexReserve(&hostIndex, hostIndex.count + 1));
+}
+
 int windowSlider(int vertical, int parent, Placement given, float value, WexoCallback callback) {
+    if (!roomFor(true, true)) return 0;
     auto* slider = static_cast<Slider*>(allocateRecord(1, sizeof(Slider)));
     auto* host = slider == nullptr ? nullptr : static_cast<Host*>(allocateRecord(1, sizeof(Host)));
     // 0 is never a window identifier.
@@ -125,7 +130,7 @@ int windowSlider(int vertical, int parent, Placement given, float value, WexoCal
 
 // A rectangle of the panel, drawn with its next frame.
 int panelSlider(Host* panel, int vertical, Placement given, float value, WexoCallback callback) {
-    if (nextPanelSlider == INT_MAX) return 0;
+    if (nextPanelSlider == INT_MAX || !roomFor(true, false)) return 0;
     auto* slider = static_cast<Slider*>(allocateRecord(1, sizeof(Slider)));
     if (slider == nullptr) return 0;
     fillSlider(slider, panel, nextPanelSlider++, vertical, given, value, callback);
@@ -152,6 +157,7 @@ int createPanel(int parent, Placement given) {
     // its way out.
     if (parent >= kFirstPanelSlider || _wexoHostOf(parent) != nullptr || _wexoIsEnding(parent))
         return 0;
+    if (!roomFor(false, true)) return 0;
     auto* host = static_cast<Host*>(allocateRecord(1, sizeof(Host)));
     if (host == nullptr) return 0;
     if (!openHost(host, parent, given)) {

@@ -390,13 +390,14 @@ Span hull(Span a, Span b) {
 // Asks each slider of the host for its text where it changed, once a frame
 // each; false if the host went meanwhile.
 bool refreshTexts(const Host* host) {
+    if (host->texts == 0) return true;
     static unsigned pass = 0;
     ++pass;
     const int window = host->window;
-    Slider* slider = sliderList;
+    Slider* slider = host->newest;
     while (slider != nullptr) {
-        if (slider->host != host || slider->textPass == pass || !_wexoTextStale(slider)) {
-            slider = slider->next;
+        if (slider->textPass == pass || !_wexoTextStale(slider)) {
+            slider = slider->hostOlder;
             continue;
         }
         slider->textPass = pass;
@@ -404,7 +405,7 @@ bool refreshTexts(const Host* host) {
         if (_wexoHostOf(window) == nullptr) return false;
         // The program's words may have made or destroyed sliders: look again
         // from the start, past those asked already.
-        slider = sliderList;
+        slider = host->newest;
     }
     return true;
 }

@@ -218,6 +218,7 @@ extern "C" int wexoSetSliderTyping(int id, int enabled) {
     wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr) return -1;
     const wexo::SavedWindow saved = wexo::_wexoSaveWindow();
+    slider->host->typed += (enabled ? 1 : 0) - slider->typing;
     slider->typing = enabled ? 1 : 0;
     if (!slider->typing && wexo::interaction.entry.slider == slider) wexo::_wexoCloseEntry();
     glutSetWindow(slider->host->window);

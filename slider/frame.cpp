@@ -57,16 +57,9 @@ float shadeOf(const Frame& f, int i) { return _wexoFillShade(f.host->colour[i]);
 
 void panelColour(const Frame& f) { glColor3f(shadeOf(f, 0), shadeOf(f, 1), shadeOf(f, 2)); }
 
-// The sliders of the panel in creation order, later ones on top.
-std::vector<Slider*>& inOrder(const Host* host) {
-    static std::vector<Slider*> order;
-    order.clear();
-    for (Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
-        if (slider->host == host) order.push_back(slider);
-    }
-    std::reverse(order.begin(), order.end());
-    return order;
-}
+// The sliders of the panel in creation order, later ones on top: those in
+// view, as no other can light a pixel of it.
+const std::vector<Slider*>& inOrder(const Host* host) { return _wexoInView(host); }
 
 // What a slider lights beyond its rectangle falls on the panel's colour, and
 // is painted over with it once all are drawn; where it could fall on another

@@ -175,13 +175,8 @@ void _wexoHostKeyboardUp(unsigned char key, int x, int y) {
 
 void _wexoInstallKeyHandlers(const Host* host) {
     const Forward* forward = _wexoForwardOf(host->parent);
-    bool keys = false;
-    bool typing = false;
-    for (const Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
-        if (slider->host != host) continue;
-        keys = keys || slider->keys != 0;
-        typing = typing || slider->typing != 0;
-    }
+    const bool keys = host->keyed > 0;
+    const bool typing = host->typed > 0;
     // With focus on, every key over the host may be the focused slider's.
     const bool focus = _wexoFocusOn(host->parent);
     const bool characters = focus || typing || (forward != nullptr && forward->keyboard != nullptr);
@@ -200,6 +195,8 @@ extern "C" int wexoSetSliderKeys(int id, int enabled) {
     wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr) return -1;
     const wexo::SavedWindow saved = wexo::_wexoSaveWindow();
+    // Counted per host, so that its handlers follow without a walk of its sliders.
+    slider->host->keyed += (enabled ? 1 : 0) - slider->keys;
     slider->keys = enabled ? 1 : 0;
     // A key held now is let go: nothing would hear its release.
     if (!slider->keys && wexo::interaction.keyEdit.slider == slider) {

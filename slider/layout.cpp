@@ -26,10 +26,18 @@ Rect _wexoRectIn(const Host* host, const Slider* slider) {
 // The value stays; only the knob follows the new length.
 void _wexoFitSlider(Slider* slider) {
     const Rect rect = _wexoRectIn(slider->host, slider);
+    const Rect& was = slider->rect;
+    const bool moved =
+        rect.x != was.x || rect.y != was.y || rect.width != was.width || rect.height != was.height;
+    // The panel's grid finds it where it is now.
+    if (moved) _wexoGridRemove(slider);
     slider->rect = rect;
+    if (moved) _wexoGridAdd(slider);
     slider->length = slider->vertical ? rect.height : rect.width;
     _wexoPlaceKnob(slider);
     _wexoRestartDrag(slider);
+    // Out of view, it is in no frame: the next that shows it draws it anew.
+    if (slider->host->panel && !_wexoIsInView(slider)) slider->shown.drawn = 0;
     // A knob with no travel left is lit no more.
     if (!_wexoHasTravel(slider)) slider->highlighted = 0;
     _wexoRelight(slider);
@@ -44,9 +52,8 @@ void _wexoLayOutHost(Host* host, int parentWidth, int parentHeight) {
     host->parentWidth = parentWidth;
     host->parentHeight = parentHeight;
 
-    for (Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
-        if (slider->host == host) _wexoFitSlider(slider);
-    }
+    for (Slider* slider = host->newest; slider != nullptr; slider = slider->hostOlder)
+        _wexoFitSlider(slider);
 
     _wexoSetPixelProjection(placed.width, placed.height);
     // The knob may have moved in a window whose size did not change, and the

@@ -27,43 +27,15 @@ constexpr int kSpan = kLow + kHighMargin;
 // knob -> value -> knob is exact and layout cannot wear the knob down.
 constexpr double kRoundTrip = 1.0 / 64.0;
 
-Slider* _wexoSliderOf(int id) {
-    for (Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
-        if (slider->id == id) return slider;
-    }
-    return nullptr;
-}
+Slider* _wexoSliderOf(int id) { return static_cast<Slider*>(_wexoIndexFind(&sliderIndex, id)); }
 
-Host* _wexoHostOf(int window) {
-    for (Host* host = hostList; host != nullptr; host = host->next) {
-        if (host->window == window) return host;
-    }
-    return nullptr;
-}
+Host* _wexoHostOf(int window) { return static_cast<Host*>(_wexoIndexFind(&hostIndex, window)); }
 
-Slider* _wexoSliderOfHost(const Host* host) {
-    for (Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
-        if (slider->host == host) return slider;
-    }
-    return nullptr;
-}
-
-namespace {
-
-bool contains(const Rect& rect, int x, int y) {
-    return x >= rect.x && y >= rect.y && static_cast<long long>(x) < 0LL + rect.x + rect.width &&
-           static_cast<long long>(y) < 0LL + rect.y + rect.height;
-}
-
-}  // namespace
+Slider* _wexoSliderOfHost(const Host* host) { return host->newest; }
 
 Slider* _wexoSliderAt(const Host* host, int x, int y) {
     if (!host->panel) return _wexoSliderOfHost(host);
-    // Newest first: the later created lies on top.
-    for (Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
-        if (slider->host == host && contains(slider->rect, x, y)) return slider;
-    }
-    return nullptr;
+    return _wexoGridAt(host, x, y);
 }
 
 Host* _wexoPanelOf(int id) {
@@ -71,12 +43,41 @@ Host* _wexoPanelOf(int id) {
     return host != nullptr && host->panel ? host : nullptr;
 }
 
+void _wexoListHost(Host* host) {
+    _wexoIndexPut(&hostIndex, host->window, host);
+    host->newer = nullptr;
+    host->next = hostList;
+    if (hostList != nullptr) hostList->newer = host;
+    hostList = host;
+}
+
+void _wexoListSlider(Slider* slider) {
+    _wexoIndexPut(&sliderIndex, slider->id, slider);
+    slider->newer = nullptr;
+    slider->next = sliderList;
+    if (sliderList != nullptr) sliderList->newer = slider;
+    sliderList = slider;
+    Host* host = slider->host;
+    slider->hostNewer = nullptr;
+    slider->hostOlder = host->newest;
+    if (host->newest != nullptr) host->newest->hostNewer = slider;
+    host->newest = slider;
+    if (host->oldest == nullptr) host->oldest = slider;
+    _wexoGridAdd(slider);
+}
+
 void _wexoUnlinkHost(Host* host) {
-    for (Host** link = &hostList; *link != nullptr; link = &(*link)->next) {
-        if (*link == host) {
-            *link = host->next;
-            break;
+    if (_wexoHostOf(host->window) == host) {
+        _wexoIndexRemove(&hostIndex, host->window);
+        if (host->newer != nullptr) {
+            host->newer->next = host->next;
+        } else {
+            hostList = host->next;
         }
+        if (host->next != nullptr) host->next->newer = host->newer;
+        host->newer = nullptr;
+        // Its sliders are gone: a panel's grid is empty.
+        _wexoIndexFree(&host->grid);
     }
     if (interaction.grabHost == host->window) {
         interaction.grabHost = 0;
@@ -85,13 +86,33 @@ void _wexoUnlinkHost(Host* host) {
     }
 }
 
+// Once: a slider taken out is no longer in the index.
 void _wexoTakeOut(Slider* slider) {
-    for (Slider** link = &sliderList; *link != nullptr; link = &(*link)->next) {
-        if (*link == slider) {
-            *link = slider->next;
-            return;
-        }
+    if (_wexoSliderOf(slider->id) != slider) return;
+    _wexoIndexRemove(&sliderIndex, slider->id);
+    if (slider->newer != nullptr) {
+        slider->newer->next = slider->next;
+    } else {
+        sliderList = slider->next;
     }
+    if (slider->next != nullptr) slider->next->newer = slider->newer;
+    slider->newer = nullptr;
+    Host* host = slider->host;
+    if (slider->hostNewer != nullptr) {
+        slider->hostNewer->hostOlder = slider->hostOlder;
+    } else {
+        host->newest = slider->hostOlder;
+    }
+    if (slider->hostOlder != nullptr) {
+        slider->hostOlder->hostNewer = slider->hostNewer;
+    } else {
+        host->oldest = slider->hostNewer;
+    }
+    slider->hostNewer = slider->hostOlder = nullptr;
+    if (slider->text != nullptr) host->texts--;
+    host->keyed -= slider->keys != 0 ? 1 : 0;
+    host->typed -= slider->typing != 0 ? 1 : 0;
+    _wexoGridRemove(slider);
 }
 
 void _wexoUnlinkSlider(Slider* slider) {

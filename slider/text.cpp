@@ -138,6 +138,8 @@ void askAgain(Slider* slider) {
 extern "C" int wexoSetSliderText(int id, WexoSliderTextCallback text, void* data) {
     wexo::Slider* slider = wexo::_wexoSliderOf(id);
     if (slider == nullptr) return -1;
+    // Frames ask a host's texts only while one of its sliders has some.
+    slider->host->texts += (text != nullptr ? 1 : 0) - (slider->text != nullptr ? 1 : 0);
     slider->text = text;
     slider->textData = data;
     wexo::askAgain(slider);

@@ -4,6 +4,7 @@
 #define WEXO_INTERNAL_H
 
 #include <cstddef>
+#include <vector>
 
 #include "wexo.h"
 
@@ -43,6 +44,24 @@ struct Rect {
 };
 
 struct Host;
+struct Slider;
+
+// Records by an int key, none of them 0: open addressing, linear probing.
+struct IdIndex {
+    int* keys;  // 0: free
+    void** values;
+    std::size_t capacity;  // 0 or a power of 2
+    std::size_t count;
+};
+
+// One cell of a panel's grid that a slider's rectangle meets, in the cell's
+// list of sliders, newest first.
+struct GridEntry {
+    Slider* slider;
+    GridEntry* newer;
+    GridEntry* older;
+    int cell;  // its key in the panel's grid; 0: the panel's list of wide ones
+};
 
 // What a panel's frame last showed of a slider, so that the next frame can
 // leave it as it is: everything its drawing reads.
@@ -62,9 +81,17 @@ struct Shown {
 };
 
 struct Slider {
-    Slider* next;  // next older record
-    Host* host;    // the window it is drawn in
-    int id;        // its window's for a slider window
+    Slider* next;   // next older record
+    Slider* newer;  // the one before it in sliderList, so that it leaves at once
+    Host* host;     // the window it is drawn in
+    int id;         // its window's for a slider window
+    // Its host's sliders in creation order, and where a panel's grid holds
+    // it: in `cellCount` cells, or with the wide ones in `wide`.
+    Slider* hostOlder;
+    Slider* hostNewer;
+    GridEntry* cells;
+    int cellCount;
+    GridEntry wide;
 
     // Placement: as given, in the pixels of the window it was placed in, and
     // what the last layout made of it within its host. Drawing, hit tests and
@@ -127,7 +154,8 @@ struct Slider {
 // A child window that sliders are drawn in: a slider window holds one that
 // fills it, a panel any number placed in it.
 struct Host {
-    Host* next;  // next older record
+    Host* next;   // next older record
+    Host* newer;  // the one before it in hostList
     EndStage ending;
     int window;
     int parent;
@@ -157,7 +185,19 @@ struct Host {
     int frameSliders;
     // Whether the toolkit asked for a frame since the last.
     int frameAsked;
+    // Its sliders, and a panel's grid of them: cells of kGridCell pixels a
+    // side by key, each the newest of its list, and the sliders too wide for
+    // cells, newest first.
+    Slider* oldest;
+    Slider* newest;
+    IdIndex grid;
+    GridEntry* wide;
+    int texts;  // its sliders with a text callback
+    int keyed;  // its sliders the keyboard moves
+    int typed;  // its sliders a value can be typed into
 };
+
+constexpr int kGridCell = 64;
 
 // The knob's travel runs from kKnobLow to length - kKnobHighMargin.
 constexpr int kKnobLow = 23;
@@ -202,6 +242,32 @@ extern Focus* focusList;
 // Allocation of records; replaceable so that failure can be exercised.
 extern void* (*allocateRecord)(std::size_t count, std::size_t size);
 
+// The indexes beside sliderList and hostList.
+void* _wexoIndexFind(const IdIndex* index, int key);
+// Room for `count` keys; false, the index unchanged, where memory ran out.
+bool _wexoIndexReserve(IdIndex* index, std::size_t count);
+// False where the key is new and memory ran out.
+bool _wexoIndexPut(IdIndex* index, int key, void* value);
+void _wexoIndexRemove(IdIndex* index, int key);
+void _wexoIndexFree(IdIndex* index);
+// The ids of the live sliders, and the windows of the live hosts.
+extern IdIndex sliderIndex;
+extern IdIndex hostIndex;
+// Puts the slider into its panel's grid by its rectangle, or takes it out.
+void _wexoGridAdd(Slider* slider);
+void _wexoGridRemove(Slider* slider);
+// The newest slider of the panel whose rectangle holds (x, y), top-down.
+Slider* _wexoGridAt(const Host* panel, int x, int y);
+// The panel's sliders whose rectangles meet its own, in creation order: all
+// that its frames draw, at a cost that grows with them, not with the panel's
+// count. A slider outside it keeps nothing of what a frame showed of it.
+const std::vector<Slider*>& _wexoInView(const Host* panel);
+bool _wexoIsInView(const Slider* slider);
+// Starts an empty registry, forgetting every record; the caller owns them.
+void _wexoForgetRegistry();
+// Frees every record, listed or waiting, and starts an empty registry.
+void _wexoFreeRecords();
+
 // Records, value and knob.
 Slider* _wexoSliderOf(int id);
 Host* _wexoHostOf(int window);
@@ -215,6 +281,9 @@ void _wexoTakeOut(Slider* slider);
 // window, its slider wherever the pointer is.
 Slider* _wexoSliderAt(const Host* host, int x, int y);
 Host* _wexoPanelOf(int id);
+// Enters a new record in the registry, its index room reserved.
+void _wexoListSlider(Slider* slider);
+void _wexoListHost(Host* host);
 // Take the record out of the registry and out of the interaction state; the
 // caller frees it.
 void _wexoUnlinkSlider(Slider* slider);

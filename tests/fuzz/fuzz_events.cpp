@@ -4479,28 +4479,7 @@ void focusStep(Bytes& in) {
 
 void resetAll() {
     // The registry's records are the harness's to free between inputs.
-    for (Slider* s = wexo::sliderList; s != nullptr;) {
-        Slider* next = s->next;
-        std::free(s);
-        s = next;
-    }
-    wexo::sliderList = nullptr;
-    for (Slider* s = wexo::goneList; s != nullptr;) {
-        Slider* next = s->next;
-        std::free(s);
-        s = next;
-    }
-    wexo::goneList = nullptr;
-    for (wexo::Host* list : {wexo::hostList, wexo::endingList}) {
-        for (wexo::Host* h = list; h != nullptr;) {
-            wexo::Host* next = h->next;
-            std::free(h);
-            h = next;
-        }
-    }
-    wexo::hostList = nullptr;
-    wexo::endingList = nullptr;
-    wexo::endingArmed = false;
+    wexo::_wexoFreeRecords();
     for (wexo::Forward* f = wexo::forwardList; f != nullptr;) {
         wexo::Forward* next = f->next;
         std::free(f);

@@ -20,11 +20,7 @@ protected:
     void SetUp() override {
         fake::reset();
         // Records are never freed by design; each test starts a new registry.
-        wexo::sliderList = nullptr;
-        wexo::hostList = nullptr;
-        wexo::endingList = nullptr;
-        wexo::goneList = nullptr;
-        wexo::endingArmed = false;
+        wexo::_wexoForgetRegistry();
         // One pointer's state, shared by all sliders.
         wexo::interaction = {};
         // Window ids start again with each test; so does every parent's forwarding
@@ -47,24 +43,7 @@ protected:
     }
 
     // Frees every record, for a test that starts the registry anew midway.
-    static void freeRecords() {
-        for (wexo::Slider* list : {wexo::sliderList, wexo::goneList}) {
-            while (wexo::Slider* slider = list) {
-                list = slider->next;
-                std::free(slider);
-            }
-        }
-        for (wexo::Host* list : {wexo::hostList, wexo::endingList}) {
-            while (wexo::Host* host = list) {
-                list = host->next;
-                std::free(host);
-            }
-        }
-        wexo::sliderList = nullptr;
-        wexo::goneList = nullptr;
-        wexo::hostList = nullptr;
-        wexo::endingList = nullptr;
-    }
+    static void freeRecords() { wexo::_wexoFreeRecords(); }
 
     // A top-level window of the given size, current, as after glutCreateWindow.
     static int makeParent(int width, int height) {
