@@ -53,29 +53,39 @@ Rect laidOut(const Slider& slider) {
     return slider.host->panel ? slider.rect : slider.host->placed;
 }
 
-// The sliders wexoSliders lists for a parent: a panel's own, or the parent
-// window's slider windows (a panel's sliders belong to the panel).
-bool listedUnder(const Slider& slider, const Host* panel, int parent) {
-    if (panel != nullptr) return slider.host == panel;
-    return !slider.host->panel && slider.host->parent == parent;
-}
-
-// The registry is newest first: the oldest `count` are written from the
-// back, so that ids[0] is the oldest.
-int listSliders(const Host* panel, int parent, int* ids, int count) {
+// The oldest `count` of a list kept newest first go from the back, so that
+// ids[0] is the oldest.
+template <class Item, class Next, class IdOf>
+int listNewestFirst(Item* newest, Next next, IdOf idOf, int* ids, int count) {
     int total = 0;
-    for (const Slider* slider = sliderList; slider != nullptr; slider = slider->next) {
-        if (listedUnder(*slider, panel, parent)) ++total;
+    for (Item* item = newest; item != nullptr; item = next(item)) {
+        if (idOf(item) != 0) ++total;
     }
-    const int written = std::min(total, count);
     int index = total;
-    for (const Slider* slider = sliderList; slider != nullptr && written > 0;
-         slider = slider->next) {
-        if (!listedUnder(*slider, panel, parent)) continue;
-        if (--index < written) ids[index] = slider->id;
-        if (index == 0) break;
+    for (Item* item = newest; item != nullptr && index > 0; item = next(item)) {
+        const int id = idOf(item);
+        if (id == 0) continue;
+        if (--index < count) ids[index] = id;
     }
     return total;
+}
+
+// A panel lists its own sliders; a window its slider windows, whose hosts
+// are kept newest first (a panel's sliders belong to the panel).
+int listSliders(const Host* panel, int parent, int* ids, int count) {
+    if (panel != nullptr) {
+        return listNewestFirst(
+            panel->newest, [](const Slider* s) { return s->hostOlder; },
+            [](const Slider* s) { return s->id; }, ids, count);
+    }
+    return listNewestFirst(
+        hostList, [](const Host* h) { return h->next; },
+        [parent](const Host* h) {
+            if (h->panel || h->parent != parent) return 0;
+            const Slider* slider = _wexoSliderOfHost(h);
+            return slider != nullptr ? slider->id : 0;
+        },
+        ids, count);
 }
 
 // A window that is no host on its way out; asking GLUT makes it current.
@@ -126,6 +136,15 @@ extern "C" int wexoSliderTyping(int id, int* enabled) {
 
 extern "C" int wexoSliderPageToPointer(int id, int* enabled) {
     return wexo::readInt(id, enabled, [](const Slider& s) { return s.pageToPointer; });
+}
+
+extern "C" int wexoSliderColour(int id, float* r, float* g, float* b) {
+    return wexo::readBack(id, r != nullptr && g != nullptr && b != nullptr,
+                          [&](const Slider& slider) {
+                              *r = slider.colour[0];
+                              *g = slider.colour[1];
+                              *b = slider.colour[2];
+                          });
 }
 
 extern "C" int wexoSliderParent(int id, int* parent) {

@@ -272,6 +272,8 @@ int wexoSliderPageToPointer(int slider, int* enabled);
  * NUL (64 bytes hold any); a size of 0 writes nothing and buffer may then be
  * NULL. -1 also for a negative size. */
 int wexoSliderFormat(int slider, char* buffer, int size);
+/* The trough's colour as set, each component clamped to [0, 1]. */
+int wexoSliderColour(int slider, float* r, float* g, float* b);
 /* The placement as given, negative values included: by the latest
  * wexoPlaceSlider, else by creation. */
 int wexoSliderPlacement(int slider, int* x, int* y, int* width, int* height);

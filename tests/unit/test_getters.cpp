@@ -31,6 +31,7 @@ struct Settings {
     int typing = 0;
     int pageToPointer = 0;
     std::string format;
+    float colour[3] = {0.475f, 0.3f, 0.3f};
     int placement[4] = {10, 20, 200, 30};
     int rect[4] = {10, 20, 200, 30};
 };
@@ -106,6 +107,9 @@ protected:
             EXPECT_EQ(flag.get(id, &got), 0) << flag.name;
             EXPECT_EQ(got, flag.wanted) << flag.name;
         }
+        float rgb[3] = {NAN, NAN, NAN};
+        ASSERT_EQ(wexoSliderColour(id, &rgb[0], &rgb[1], &rgb[2]), 0);
+        for (int i = 0; i < 3; i++) EXPECT_TRUE(same("colour", rgb[i], want.colour[i])) << i;
         char format[64];
         std::memset(format, 'x', sizeof format);
         ASSERT_EQ(wexoSliderFormat(id, format, sizeof format), 0);
@@ -264,10 +268,19 @@ std::vector<SetterCase> setterCases() {
          [](Settings& w, const Getters& t) { farPlacement(w, t.hostFor(500, 400)); }},
         {"LaidOutAsCreated", [](int, int parent) { wexoReshapeWindow(parent, 500, 400); },
          [](Settings&, G) {}},
+        {"Colour", [](int s, int) { wexoSetSliderColour(s, 0.1f, 0.2f, 0.3f); },
+         [](Settings& w, G) { w.colour[0] = 0.1f, w.colour[1] = 0.2f, w.colour[2] = 0.3f; }},
+        {"ColourClampedAndARefusalKeepsIt",
+         [](int s, int) {
+             wexoSetSliderColour(s, -1.0f, 2.0f, 0.5f);
+             wexoSetSliderColour(s, NAN, 0.0f, 0.0f);
+         },
+         [](Settings& w, G) { w.colour[0] = 0.0f, w.colour[1] = 1.0f, w.colour[2] = 0.5f; }},
+        {"ColourKeptByDisabling", [](int s, int) { wexoSetSliderEnabled(s, 0); },
+         [](Settings& w, G) { w.enabled = 0; }},
         {"WhatHasNoGetterChangesNoneOfThem",
          [](int s, int) {
              wexoSetSliderValue(s, 0.75f);
-             wexoSetSliderColour(s, 0.1f, 0.2f, 0.3f);
              wexoSetSliderCallback(s, noted::changed, nullptr);
              wexoSetSliderDoneCallback(s, noted::done, nullptr);
          },
@@ -303,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(Hosts, GetterAfter, ::testing::Bool(), [](const auto& p
 // What a getter may write to: filled with marks that no getter writes.
 struct Out {
     int ints[4] = {-77, -77, -77, -77};
-    float floats[2] = {-77.0f, -77.0f};
+    float floats[3] = {-77.0f, -77.0f, -77.0f};
     char text[8] = {'m', 'm', 'm', 'm', 'm', 'm', 'm', 'm'};
 
     bool untouched() const {
@@ -359,6 +372,11 @@ const GetterCase kGetters[] = {
      }},
     {"Placement", 4, [](int s, int n, Out& o) { return box(wexoSliderPlacement, s, n, o); }},
     {"Rect", 4, [](int s, int n, Out& o) { return box(wexoSliderRect, s, n, o); }},
+    {"Colour", 3,
+     [](int s, int n, Out& o) {
+         return wexoSliderColour(s, unless(n == 0, &o.floats[0]), unless(n == 1, &o.floats[1]),
+                                 unless(n == 2, &o.floats[2]));
+     }},
 };
 
 TEST_F(ToolkitTest, GettersRefuseWhatIsNoSliderAndNullResultsWritingNothing) {
