@@ -2,7 +2,9 @@
 /* N horizontal wexo sliders in a grid, all in one panel or each a slider
  * window of its own, for the benchmark's cost of many sliders.
  *
- *   many_sliders panel|windows N
+ *   many_sliders panel|windows N [text]
+ *
+ * With `text`, every slider shows its value in the format "%.3f".
  *
  * Runs the event loop until every window of the program has swapped its
  * first frame, prints
@@ -21,9 +23,15 @@
 
 #include "wexo.h"
 
-/* 10 columns of 50: 500 sliders of 180 x 20 within 2000 x 1100. */
-enum { kRows = 50, kColumns = 10, kCellWidth = 200, kCellHeight = 22, kMost = kRows * kColumns };
+/* Columns of 50 sliders of 180 x 20: 10 of them, 2000 x 1100, for up to
+ * 500, and as many more as the count needs up to 1000. */
+enum { kRows = 50, kColumns = 10, kCellWidth = 200, kCellHeight = 22, kMost = 1000 };
 enum { kLength = 180, kThickness = 20, kInset = 10 };
+
+static int columnsFor(int n) {
+    const int needed = (n + kRows - 1) / kRows;
+    return needed > kColumns ? needed : kColumns;
+}
 
 static unsigned char drawn[kMost + 3]; /* by window id: has swapped once */
 static int toDraw;
@@ -60,12 +68,14 @@ static void reshape(int width, int height) {
 static void changed(float value) { printf("We got a \"slider(%f)\" event\n", (double)value); }
 
 int main(int argc, char** argv) {
-    int window, parent, n, panel = 0, i, origin;
+    int window, parent, n, panel = 0, i, origin, columns, text;
     double t0, t1;
     setvbuf(stdout, NULL, _IOLBF, 0);
     glutInit(&argc, argv);
-    if (argc != 3 || (strcmp(argv[1], "panel") != 0 && strcmp(argv[1], "windows") != 0)) {
-        fprintf(stderr, "usage: %s panel|windows N\n", argv[0]);
+    text = argc == 4 && strcmp(argv[3], "text") == 0;
+    if ((argc != 3 && !text) ||
+        (strcmp(argv[1], "panel") != 0 && strcmp(argv[1], "windows") != 0)) {
+        fprintf(stderr, "usage: %s panel|windows N [text]\n", argv[0]);
         return 2;
     }
     n = atoi(argv[2]);
@@ -73,8 +83,9 @@ int main(int argc, char** argv) {
         fprintf(stderr, "N must be 1..%d\n", kMost);
         return 2;
     }
+    columns = columnsFor(n);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
-    glutInitWindowSize(kColumns * kCellWidth + 2 * kInset, kRows * kCellHeight + 2 * kInset);
+    glutInitWindowSize(columns * kCellWidth + 2 * kInset, kRows * kCellHeight + 2 * kInset);
     glutInitWindowPosition(0, 0);
     window = glutCreateWindow("Many sliders");
     glutDisplayFunc(display);
@@ -85,7 +96,7 @@ int main(int argc, char** argv) {
     parent = window;
     origin = kInset;
     if (strcmp(argv[1], "panel") == 0) {
-        panel = wexoCreatePanel(window, kInset, kInset, kColumns * kCellWidth, kRows * kCellHeight);
+        panel = wexoCreatePanel(window, kInset, kInset, columns * kCellWidth, kRows * kCellHeight);
         if (panel == 0) {
             fprintf(stderr, "no panel\n");
             return 1;
@@ -96,7 +107,8 @@ int main(int argc, char** argv) {
     }
     for (i = 0; i < n; i++) {
         const int x = origin + kCellWidth * (i / kRows), y = origin + kCellHeight * (i % kRows);
-        if (wexoHorizontalSlider(parent, x, y, kLength, kThickness, 0.5f, changed) == 0) {
+        const int slider = wexoHorizontalSlider(parent, x, y, kLength, kThickness, 0.5f, changed);
+        if (slider == 0 || (text && wexoSetSliderFormat(slider, "%.3f") != 0)) {
             fprintf(stderr, "slider %d not created\n", i);
             return 1;
         }
