@@ -6,8 +6,9 @@
 // rectangles on whole pixels, one a glyph, that light only the glyphs' set
 // bits. A context without framebuffer objects keeps to glBitmap.
 #define GL_GLEXT_PROTOTYPES 1
-#include <GL/glext.h>
 #include <GL/glut.h>
+// After glut.h, which brings gl.h.
+#include <GL/glext.h>
 #include <GL/glx.h>
 
 #include <cstdlib>
