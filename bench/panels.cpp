@@ -27,16 +27,17 @@ constexpr int kSweepLow = 30, kSweepHigh = 150;
 
 e2e::Xvfb::Options xvfb_options() {
     e2e::Xvfb::Options o;
-    // The client's window, 2020 x 1120, whole on the screen: a slider window
-    // off the screen would never be exposed and never draw.
-    o.width = 2200;
+    // The client's window, 2020 x 1120 and up to 4020 wide for 1000 sliders,
+    // whole on the screen: a slider window off the screen would never be
+    // exposed and never draw.
+    o.width = 4100;
     o.height = 1300;
     return o;
 }
 
 // The client on its own Xvfb, with its lines read as they come.
 struct Run {
-    Run(const PanelSettings& s, bool panel, int n, bool counted)
+    Run(const PanelSettings& s, bool panel, int n, bool counted, bool text = false)
         : xvfb(xvfb_options()),
           x(xvfb.display()),
           dir(e2e::make_temp_dir("tarsel-panels-")),
@@ -44,6 +45,7 @@ struct Run {
         e2e::Process::Options opts;
         opts.env["DISPLAY"] = xvfb.display();
         opts.args = {panel ? "panel" : "windows", std::to_string(n)};
+        if (text) opts.args.emplace_back("text");
         if (counted) {
             opts.env["LD_PRELOAD"] = s.shim;
             opts.env["BENCH_COUNTERS"] = counters.path();
@@ -84,14 +86,15 @@ struct Run {
     std::unique_ptr<LineFeed> feed;
 };
 
-void measure_count(const PanelSettings& s, bool panel, int n, PanelCosts& out) {
+CountCost measure_starts(const PanelSettings& s, bool panel, int n, bool text, PanelCosts& out) {
     CountCost c;
     c.n = n;
     c.panel = panel;
     for (int i = 0; i < s.runs; ++i) {
-        std::cerr << "  " << n << (panel ? " in a panel" : " slider windows") << ", run " << i + 1
-                  << "/" << s.runs << "..." << std::flush;
-        Run run(s, panel, n, false);
+        std::cerr << "  " << n << (panel ? " in a panel" : " slider windows")
+                  << (text ? " with text" : "") << ", run " << i + 1 << "/" << s.runs << "..."
+                  << std::flush;
+        Run run(s, panel, n, false, text);
         auto r = run.ready();
         if (!r) {
             out.problems.push_back(std::to_string(n) + (panel ? " in a panel" : " windows") + ": " +
@@ -106,7 +109,11 @@ void measure_count(const PanelSettings& s, bool panel, int n, PanelCosts& out) {
         std::cerr << " " << number(r->frames_ms, 1) << " ms, " << r->rss_kb << " kB\n";
         c.runs.push_back(*r);
     }
-    out.costs.push_back(c);
+    return c;
+}
+
+void measure_count(const PanelSettings& s, bool panel, int n, PanelCosts& out) {
+    out.costs.push_back(measure_starts(s, panel, n, false, out));
 }
 
 // Until neither the shim's counters nor the lines have moved for `quiet`.
@@ -257,6 +264,19 @@ PanelCosts run_panel_costs(const PanelSettings& s) {
     out.drag_alone = measure_drag(s, true, 1, out);
     out.drag_window = measure_drag(s, false, 1, out);
     out.idle = measure_idle(s, s.drag_in, out);
+    // In turns, so that a drift in the machine's load touches both alike.
+    for (int i = 0; i < s.runs; ++i) {
+        PanelSettings once = s;
+        once.runs = 1;
+        for (bool text : {false, true}) {
+            const CountCost c = measure_starts(once, true, s.text_in, text, out);
+            auto& into = text ? out.text_with : out.text_without;
+            if (!into)
+                into = c;
+            else
+                into->runs.insert(into->runs.end(), c.runs.begin(), c.runs.end());
+        }
+    }
     return out;
 }
 

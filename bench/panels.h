@@ -23,6 +23,7 @@ struct PanelSettings {
     int drag_events = 500;
     Millis pace{5};
     double idle_s = 10;
+    int text_in = 1000;  // sliders of the panel measured with and without text
 };
 
 // One start of the client: resident size once every window has drawn, and
@@ -62,6 +63,9 @@ struct PanelCosts {
     // and a lone slider window.
     std::optional<PanelDrag> drag_panel, drag_alone, drag_window;
     std::optional<PanelIdle> idle;
+    // A panel of text_in sliders without text, and with the value in a
+    // format on every one.
+    std::optional<CountCost> text_without, text_with;
     std::vector<std::string> problems;
 };
 

@@ -236,6 +236,22 @@ void panel_idle_target(Verdicts& v, const PanelCosts& p, const PanelSettings& s)
           redraws == 0 && c.timers_fired == 0 && p.idle->cpu_sched_ms < 1.0);
 }
 
+// Text costs the renderer nothing per slider: a panel with text on every
+// slider against the same without.
+void panel_text_target(Verdicts& v, const PanelCosts& p, const PanelSettings& s) {
+    const std::string target = std::to_string(s.text_in) +
+                               " sliders in a panel with text on every one: ≤ 2 MiB resident "
+                               "over the same without text (medians)";
+    const auto without = p.text_without ? median_rss_kb(*p.text_without) : std::nullopt;
+    const auto with = p.text_with ? median_rss_kb(*p.text_with) : std::nullopt;
+    if (!without || !with) {
+        v.not_measured(target);
+        return;
+    }
+    const double kb = *with - *without;
+    v.add(target, number(kb, 0) + " kB", kb <= 2048);
+}
+
 }  // namespace
 
 std::vector<Verdict> panel_verdicts(const PanelCosts& p, const PanelSettings& s) {
@@ -243,6 +259,7 @@ std::vector<Verdict> panel_verdicts(const PanelCosts& p, const PanelSettings& s)
     panel_growth_targets(v, p, 100);
     panel_drag_target(v, p);
     panel_idle_target(v, p, s);
+    panel_text_target(v, p, s);
     return v.list;
 }
 

@@ -207,8 +207,10 @@ TEST(PanelVerdicts, EachTargetPassesOrMissesOnItsBound) {
         p.drag_panel = PanelDrag{100, true, 100, 100, within ? 190.0 : 210.0, {}};
         p.drag_window = PanelDrag{1, false, 100, 100, 100.0, {}};
         p.idle = PanelIdle{100, 10, within ? 0.0 : 2.0, 0, {}};
+        p.text_without = cost(1000, 130000, 80);
+        p.text_with = cost(1000, within ? 132048 : 132049, 80);
         const auto v = panel_verdicts(p, s);
-        ASSERT_EQ(v.size(), 4u);
+        ASSERT_EQ(v.size(), 5u);
         for (const auto& verdict : v) EXPECT_EQ(verdict.pass, within) << verdict.target;
     }
     const auto none = panel_verdicts(PanelCosts{}, s);

@@ -85,21 +85,18 @@ bool framebuffersOffered() {
            gluCheckExtension(reinterpret_cast<const GLubyte*>("GL_ARB_framebuffer_object"), all);
 }
 
-// The sheet GLUT draws the glyphs on: each shade a block of rows of 16
-// glyphs 8 apart, drawn a row at a time, as glBitmap batches them best.
-constexpr int kSheetWidth = kPerRow * 8;
+// The sheet GLUT draws the glyphs on: a row of all of them, 8 apart, for
+// each shade, each row from one raster position, as glBitmap batches best.
+constexpr int kSheetWidth = kGlyphCount * 8;
 constexpr int kSheetRow = 14;
-constexpr int kSheetHeight = kShadeCount * kRowsPerStyle * kSheetRow;
+constexpr int kSheetHeight = kShadeCount * kSheetRow;
 
 void drawSheet() {
     for (int k = 0; k < kShadeCount; k++) {
         const float shade = shadeOf(k);
         glColor3f(shade, shade, shade);
-        for (int row = 0; row < kRowsPerStyle; row++) {
-            glRasterPos2i(0, (k * kRowsPerStyle + row) * kSheetRow + kDescent);
-            for (int i = 0; i < kPerRow; i++)
-                glutBitmapCharacter(GLUT_BITMAP_8_BY_13, codeOf(row * kPerRow + i));
-        }
+        glRasterPos2i(0, k * kSheetRow + kDescent);
+        for (int i = 0; i < kGlyphCount; i++) glutBitmapCharacter(GLUT_BITMAP_8_BY_13, codeOf(i));
     }
 }
 
@@ -158,8 +155,8 @@ std::vector<unsigned char> readSheet() {
 // (dx, dy) from its corner; only set pixels, so that text goes over shadow.
 void copyGlyph(const std::vector<unsigned char>& sheet, std::vector<unsigned char>& atlas, int k,
                int index, int x, int y) {
-    const int sx = (index % kPerRow) * 8;
-    const int sy = (k * kRowsPerStyle + index / kPerRow) * kSheetRow;
+    const int sx = index * 8;
+    const int sy = k * kSheetRow;
     for (int row = 0; row < kSheetRow; row++) {
         for (int col = 0; col < 8; col++) {
             const auto from = static_cast<std::size_t>(((sy + row) * kSheetWidth + sx + col) * 4);
