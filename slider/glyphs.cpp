@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "wexo_internal.h"
@@ -182,12 +183,45 @@ std::vector<unsigned char> atlasOf(const std::vector<unsigned char>& sheet) {
     return atlas;
 }
 
-// The glyph texture from GLUT's own glyphs, drawn once through a
-// framebuffer object and read back; 0 if that failed.
+// The texture's texels: GLUT's own glyphs, drawn through a framebuffer
+// object and read back in the first context that can, and kept for the
+// others, which all draw with the one renderer of GLUT's display: drawing
+// them costs each context the renderer's state for glBitmap and a
+// framebuffer object, megabytes with Mesa's software GL.
+struct Texels {
+    std::vector<unsigned char> bytes;
+    GLenum format;  // GL_LUMINANCE_ALPHA where every texel is a grey, else GL_RGBA
+};
+
+// Half the bytes where all shades are greys, as GL's own are.
+Texels compact(std::vector<unsigned char> rgba) {
+    const std::size_t count = rgba.size() / 4;
+    for (std::size_t i = 0; i < count; i++) {
+        const unsigned char* p = &rgba[4 * i];
+        if (p[0] != p[1] || p[1] != p[2]) return Texels{std::move(rgba), GL_RGBA};
+    }
+    std::vector<unsigned char> la(2 * count);
+    for (std::size_t i = 0; i < count; i++) {
+        la[2 * i] = rgba[4 * i];
+        la[2 * i + 1] = rgba[4 * i + 3];
+    }
+    return Texels{std::move(la), GL_LUMINANCE_ALPHA};
+}
+
+const Texels* atlasTexels() {
+    static Texels atlas{{}, GL_RGBA};
+    if (atlas.bytes.empty()) {
+        const std::vector<unsigned char> sheet = readSheet();
+        if (sheet.empty()) return nullptr;
+        atlas = compact(atlasOf(sheet));
+    }
+    return &atlas;
+}
+
+// The glyph texture in the current context; 0 if it cannot be made.
 unsigned makeTexture() {
-    const std::vector<unsigned char> sheet = readSheet();
-    if (sheet.empty()) return 0;
-    const std::vector<unsigned char> atlas = atlasOf(sheet);
+    const Texels* atlas = atlasTexels();
+    if (atlas == nullptr) return 0;
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     GLuint texture = 0;
@@ -200,8 +234,9 @@ unsigned makeTexture() {
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasWidth, kAtlasHeight, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, atlas.data());
+    const GLint stored = atlas->format == GL_RGBA ? GL_RGBA8 : GL_LUMINANCE8_ALPHA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, stored, kAtlasWidth, kAtlasHeight, 0, atlas->format,
+                 GL_UNSIGNED_BYTE, atlas->bytes.data());
     glPopClientAttrib();
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     return texture;

@@ -757,10 +757,16 @@ void glTexImage2D(GLenum target, GLint level, GLint internal, GLsizei width, GLs
         t->height = height;
         t->texels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
                          fake::Pixel{0, 0, 0, 0});
-        // RGBA bytes, rows packed, as the toolkit gives them.
+        // RGBA or luminance and alpha bytes, rows packed, as the toolkit
+        // gives them.
         const auto* bytes = static_cast<const unsigned char*>(pixels);
-        for (std::size_t i = 0; bytes != nullptr && i < t->texels.size(); i++)
-            t->texels[i] = {bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
+        for (std::size_t i = 0; bytes != nullptr && i < t->texels.size(); i++) {
+            if (format == GL_LUMINANCE_ALPHA) {
+                t->texels[i] = {bytes[2 * i], bytes[2 * i], bytes[2 * i], bytes[2 * i + 1]};
+            } else {
+                t->texels[i] = {bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
+            }
+        }
     }
 }
 
