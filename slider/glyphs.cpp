@@ -160,9 +160,10 @@ void copyGlyph(const std::vector<unsigned char>& sheet, std::vector<unsigned cha
     const int sy = k * kSheetRow;
     for (int row = 0; row < kSheetRow; row++) {
         for (int col = 0; col < 8; col++) {
-            const auto from = static_cast<std::size_t>(((sy + row) * kSheetWidth + sx + col) * 4);
+            const std::size_t from =
+                4 * static_cast<std::size_t>((sy + row) * kSheetWidth + sx + col);
             if (sheet[from + 3] == 0) continue;
-            const auto to = static_cast<std::size_t>(((y + row) * kAtlasWidth + x + col) * 4);
+            const std::size_t to = 4 * static_cast<std::size_t>((y + row) * kAtlasWidth + x + col);
             std::memcpy(&atlas[to], &sheet[from], 4);
         }
     }

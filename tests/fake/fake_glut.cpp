@@ -782,9 +782,8 @@ void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format
             const long long tx = x + col, ty = y + row;
             if (t != nullptr && tx < t->width && ty < t->height)
                 p = t->texels[static_cast<std::size_t>(ty * t->width + tx)];
-            for (int k = 0; k < 4; k++)
-                bytes[4 * (static_cast<std::size_t>(row) * width + col) + k] =
-                    static_cast<unsigned char>(p[k]);
+            const auto at = 4 * static_cast<std::size_t>(row * width + col);
+            for (std::size_t k = 0; k < 4; k++) bytes[at + k] = static_cast<unsigned char>(p[k]);
         }
     }
 }

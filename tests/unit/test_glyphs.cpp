@@ -91,7 +91,7 @@ protected:
     // The case made anew in a fresh stand-in, drawn twice; the text of the
     // second frame, and its calls.
     std::pair<Text, std::vector<fake::Call>> textOf(const Case& c, bool framebuffers) {
-        fake::reset();
+        freeRecords();
         ToolkitTest::SetUp();
         if (framebuffers) fake::offerFramebuffers();
         const int parent = makeParent(600, 400);
