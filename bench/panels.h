@@ -19,11 +19,11 @@ struct PanelSettings {
     std::vector<int> counts{1, 10, 100, 500};
     std::vector<int> window_counts{1, 10, 100, 500};  // the slider windows' counts
     int runs = 5;                                     // per count and kind; medians kept
-    int drag_in = 100;                                // sliders of the panel dragged in
+    int text_in = 1000;  // sliders of the panel measured with and without text
+    int drag_in = 100;   // sliders of the panel dragged in
     int drag_events = 500;
     Millis pace{5};
     double idle_s = 10;
-    int text_in = 1000;  // sliders of the panel measured with and without text
 };
 
 // One start of the client: resident size once every window has drawn, and

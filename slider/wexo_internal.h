@@ -160,6 +160,8 @@ struct Host {
     // The size freeglut last reported for the window, 0 before any report.
     int reportedWidth;
     int reportedHeight;
+    // The glyph texture of the window's GL context.
+    GlyphAtlas glyphs;
     // A panel's last frame: whether there was one, whether a size was
     // reported since, whether the back buffer still holds it, and of what
     // colour, holding how many sliders.
@@ -168,7 +170,6 @@ struct Host {
     int frameKept;
     float frameColour[3];
     int frameSliders;
-    GlyphAtlas glyphs;
 };
 
 // The knob's travel runs from kKnobLow to length - kKnobHighMargin.
