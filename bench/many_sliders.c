@@ -2,8 +2,10 @@
 /* N horizontal wexo sliders in a grid, all in one panel or each a slider
  * window of its own, for the benchmark's cost of many sliders.
  *
- *   many_sliders panel|windows N [WIDTH HEIGHT]
+ *   many_sliders panel|windows N [text] [WIDTH HEIGHT]
  *   many_sliders scale N [churn]
+ *
+ * With `text`, every slider shows its value in the format "%.3f".
  *
  * `scale` puts N sliders of 90 x 20 in one panel of the same size, 1000 of
  * them in view in 20 columns of 50 and the rest below the panel's edge,
@@ -30,12 +32,18 @@
 
 #include "wexo.h"
 
-/* 10 columns of 50: 500 sliders of 180 x 20 within 2000 x 1100. */
-enum { kRows = 50, kColumns = 10, kCellWidth = 200, kCellHeight = 22, kMost = kRows * kColumns };
+/* Columns of 50 sliders of 180 x 20: 10 of them, 2000 x 1100, for up to
+ * 500, and as many more as the count needs up to 1000. */
+enum { kRows = 50, kColumns = 10, kCellWidth = 200, kCellHeight = 22, kMost = 1000 };
 enum { kLength = 180, kThickness = 20, kInset = 10 };
 
 /* The scale mode's sliders: 20 columns of 50 in view. */
 enum { kScaleMost = 50000, kScaleColumns = 20, kScaleWidth = 100, kScaleLength = 90 };
+
+static int columnsFor(int n) {
+    const int needed = (n + kRows - 1) / kRows;
+    return needed > kColumns ? needed : kColumns;
+}
 
 static unsigned char drawn[kMost + 3]; /* by window id: has swapped once */
 static int toDraw;
@@ -118,22 +126,24 @@ static int scaleChurn(int n, int churn) {
 }
 
 int main(int argc, char** argv) {
-    int window, parent, n, panel = 0, i, origin, scale, churn;
-    int panelWidth = kColumns * kCellWidth, panelHeight = kRows * kCellHeight;
+    int window, parent, n, panel = 0, i, origin, scale, churn, text, columns, sized;
+    int panelWidth = 0, panelHeight = 0;
     double t0, t1;
     setvbuf(stdout, NULL, _IOLBF, 0);
     glutInit(&argc, argv);
     scale = argc >= 3 && strcmp(argv[1], "scale") == 0;
     churn = scale && argc == 4 && strcmp(argv[3], "churn") == 0;
-    if (!(argc == 3 || churn || (!scale && argc == 5)) ||
+    text = !scale && argc >= 4 && strcmp(argv[3], "text") == 0;
+    sized = !scale && argc == 5 + text;
+    if (!(argc == 3 || churn || argc == 3 + text || sized) ||
         (!scale && strcmp(argv[1], "panel") != 0 && strcmp(argv[1], "windows") != 0)) {
-        fprintf(stderr, "usage: %s panel|windows N [WIDTH HEIGHT], or %s scale N [churn]\n",
+        fprintf(stderr, "usage: %s panel|windows N [text] [WIDTH HEIGHT], or %s scale N [churn]\n",
                 argv[0], argv[0]);
         return 2;
     }
-    if (argc == 5) {
-        panelWidth = atoi(argv[3]);
-        panelHeight = atoi(argv[4]);
+    if (sized) {
+        panelWidth = atoi(argv[3 + text]);
+        panelHeight = atoi(argv[4 + text]);
         if (panelWidth < 1 || panelWidth > kColumns * kCellWidth || panelHeight < 1 ||
             panelHeight > kRows * kCellHeight) {
             fprintf(stderr, "WIDTH and HEIGHT must be 1..%d and 1..%d\n", kColumns * kCellWidth,
@@ -146,8 +156,13 @@ int main(int argc, char** argv) {
         fprintf(stderr, "N must be 1..%d\n", scale ? kScaleMost : kMost);
         return 2;
     }
+    columns = scale ? kColumns : columnsFor(n);
+    if (!sized) {
+        panelWidth = columns * kCellWidth;
+        panelHeight = kRows * kCellHeight;
+    }
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
-    glutInitWindowSize(kColumns * kCellWidth + 2 * kInset, kRows * kCellHeight + 2 * kInset);
+    glutInitWindowSize(columns * kCellWidth + 2 * kInset, kRows * kCellHeight + 2 * kInset);
     glutInitWindowPosition(0, 0);
     window = glutCreateWindow("Many sliders");
     glutDisplayFunc(display);
@@ -170,7 +185,8 @@ int main(int argc, char** argv) {
     if (scale && !scaleCreate(panel, n)) return 1;
     for (i = 0; i < n && !scale; i++) {
         const int x = origin + kCellWidth * (i / kRows), y = origin + kCellHeight * (i % kRows);
-        if (wexoHorizontalSlider(parent, x, y, kLength, kThickness, 0.5f, changed) == 0) {
+        const int slider = wexoHorizontalSlider(parent, x, y, kLength, kThickness, 0.5f, changed);
+        if (slider == 0 || (text && wexoSetSliderFormat(slider, "%.3f") != 0)) {
             fprintf(stderr, "slider %d not created\n", i);
             return 1;
         }

@@ -33,9 +33,10 @@ constexpr FirstSlider kScaleSlider{{10, 10, 90, 20}, 28, 60};
 
 e2e::Xvfb::Options xvfb_options() {
     e2e::Xvfb::Options o;
-    // The client's window, 2020 x 1120, whole on the screen: a slider window
-    // off the screen would never be exposed and never draw.
-    o.width = 2200;
+    // The client's window, 2020 x 1120 and up to 4020 wide for 1000 sliders,
+    // whole on the screen: a slider window off the screen would never be
+    // exposed and never draw.
+    o.width = 4100;
     o.height = 1300;
     return o;
 }
@@ -104,14 +105,17 @@ struct Run {
     long server_before_kb = 0;
 };
 
-void measure_count(const PanelSettings& s, bool panel, int n, PanelCosts& out) {
+CountCost measure_starts(const PanelSettings& s, bool panel, int n, bool text, PanelCosts& out) {
     CountCost c;
     c.n = n;
     c.panel = panel;
     for (int i = 0; i < s.runs; ++i) {
-        std::cerr << "  " << n << (panel ? " in a panel" : " slider windows") << ", run " << i + 1
-                  << "/" << s.runs << "..." << std::flush;
-        Run run(s, panel, n, false);
+        std::cerr << "  " << n << (panel ? " in a panel" : " slider windows")
+                  << (text ? " with text" : "") << ", run " << i + 1 << "/" << s.runs << "..."
+                  << std::flush;
+        std::vector<std::string> args = client_args(panel, n, 0, 0);
+        if (text) args.emplace_back("text");
+        Run run(s, std::move(args), false);
         auto r = run.ready();
         if (!r) {
             out.problems.push_back(std::to_string(n) + (panel ? " in a panel" : " windows") + ": " +
@@ -128,7 +132,11 @@ void measure_count(const PanelSettings& s, bool panel, int n, PanelCosts& out) {
         std::cerr << " " << number(r->frames_ms, 1) << " ms, " << r->rss_kb << " kB\n";
         c.runs.push_back(*r);
     }
-    out.costs.push_back(c);
+    return c;
+}
+
+void measure_count(const PanelSettings& s, bool panel, int n, PanelCosts& out) {
+    out.costs.push_back(measure_starts(s, panel, n, false, out));
 }
 
 // Until neither the shim's counters nor the lines have moved for `quiet`.
@@ -405,6 +413,19 @@ PanelCosts run_panel_costs(const PanelSettings& s) {
         measure_drag(s, true, 1, out, DragShape{s.server_events, s.server_width, s.server_height});
     out.server_window = measure_drag(s, false, 1, out, DragShape{s.server_events, 0, 0});
     out.idle = measure_idle(s, s.drag_in, out);
+    // In turns, so that a drift in the machine's load touches both alike.
+    for (int i = 0; i < s.runs; ++i) {
+        PanelSettings once = s;
+        once.runs = 1;
+        for (bool text : {false, true}) {
+            const CountCost c = measure_starts(once, true, s.text_in, text, out);
+            auto& into = text ? out.text_with : out.text_without;
+            if (!into)
+                into = c;
+            else
+                into->runs.insert(into->runs.end(), c.runs.begin(), c.runs.end());
+        }
+    }
     if (s.scale_counts.empty()) return out;
     std::cerr << "one panel at scale, 1000 sliders in view:\n";
     for (int n : s.scale_counts) measure_scale(s, n, out);

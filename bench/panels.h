@@ -22,7 +22,8 @@ struct PanelSettings {
     std::vector<int> counts{1, 10, 100, 500};
     std::vector<int> window_counts{1, 10, 100, 500};  // the slider windows' counts
     int runs = 5;                                     // per count and kind; medians kept
-    int drag_in = 100;                                // sliders of the panel dragged in
+    int text_in = 1000;  // sliders of the panel measured with and without text
+    int drag_in = 100;   // sliders of the panel dragged in
     int drag_events = 500;
     Millis pace{5};
     double idle_s = 10;
@@ -101,6 +102,9 @@ struct PanelCosts {
     std::vector<ScaleCost> scale;
     std::vector<PanelDrag> scale_drags;
     std::vector<PanelHover> scale_hovers;
+    // A panel of text_in sliders without text, and with the value in a
+    // format on every one.
+    std::optional<CountCost> text_without, text_with;
     std::vector<std::string> problems;
 };
 

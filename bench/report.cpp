@@ -405,6 +405,16 @@ void panel_section(std::ostringstream& md, const PanelCosts& p, const PanelSetti
            << " |\n";
     }
     scale_rows(md, p, s);
+    if (p.text_without && p.text_with && !p.text_without->runs.empty() &&
+        !p.text_with->runs.empty()) {
+        const double without = *median_rss_kb(*p.text_without);
+        const double with = *median_rss_kb(*p.text_with);
+        md << "| " << s.text_in
+           << " sliders in a panel (20 columns of 50, 4020 x 1120), VmRSS without text, with "
+              "\"%.3f\" on every one, added (kB) | "
+           << number(without, 0) << ", " << number(with, 0) << ", " << number(with - without, 0)
+           << " |\n";
+    }
     md << "\n| target | measured | |\n| --- | --- | --- |\n";
     for (const auto& v : panel_verdicts(p, s))
         md << "| " << v.target << " | " << v.measured << " | " << (v.pass ? "PASS" : "MISS")

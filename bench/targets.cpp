@@ -306,6 +306,22 @@ void scale_motion_targets(Verdicts& v, const PanelCosts& p, const PanelSettings&
     }
 }
 
+// Text costs the renderer nothing per slider: a panel with text on every
+// slider against the same without.
+void panel_text_target(Verdicts& v, const PanelCosts& p, const PanelSettings& s) {
+    const std::string target = std::to_string(s.text_in) +
+                               " sliders in a panel with text on every one: ≤ 2 MiB resident "
+                               "over the same without text (medians)";
+    const auto without = p.text_without ? median_rss_kb(*p.text_without) : std::nullopt;
+    const auto with = p.text_with ? median_rss_kb(*p.text_with) : std::nullopt;
+    if (!without || !with) {
+        v.not_measured(target);
+        return;
+    }
+    const double kb = *with - *without;
+    v.add(target, number(kb, 0) + " kB", kb <= 2048);
+}
+
 }  // namespace
 
 std::vector<Verdict> panel_verdicts(const PanelCosts& p, const PanelSettings& s) {
@@ -316,6 +332,7 @@ std::vector<Verdict> panel_verdicts(const PanelCosts& p, const PanelSettings& s)
     panel_idle_target(v, p, s);
     scale_linear_targets(v, p, s);
     scale_motion_targets(v, p, s);
+    panel_text_target(v, p, s);
     return v.list;
 }
 

@@ -255,8 +255,10 @@ TEST(PanelVerdicts, EachTargetPassesOrMissesOnItsBound) {
                          PanelDrag{30000, true, 100, 100, within ? 119.0 : 121.0, {}}};
         p.scale_hovers = {PanelHover{1000, 100, 10.0, {}},
                           PanelHover{30000, 100, within ? 11.9 : 12.1, {}}};
+        p.text_without = cost(1000, 130000, 80);
+        p.text_with = cost(1000, within ? 132048 : 132049, 80);
         const auto v = panel_verdicts(p, s);
-        ASSERT_EQ(v.size(), 10u);
+        ASSERT_EQ(v.size(), 11u);
         for (const auto& verdict : v) EXPECT_EQ(verdict.pass, within) << verdict.target;
     }
     const auto none = panel_verdicts(PanelCosts{}, s);

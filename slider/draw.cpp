@@ -204,8 +204,26 @@ void glyphRun(const unsigned char* glyphs, int count) {
     for (int i = 0; i < count; i++) glutBitmapCharacter(GLUT_BITMAP_8_BY_13, glyphs[i]);
 }
 
-// The slider's text over a shadow one pixel right and below; left out where
-// it does not fit across.
+// Glyphs in a style of the glyph texture at (x, y) of the slider's pixels;
+// false where the context has no texture.
+bool queueRun(const Slider* slider, int x, int y, const unsigned char* glyphs, int count,
+              int style) {
+    return _wexoQueueGlyphs(slider->host, 0LL + canvas.originX + x, 0LL + canvas.originY + y,
+                            glyphs, count, style);
+}
+
+// Glyphs over a shadow one pixel right and below.
+void shadowedRun(const Slider* slider, int x, int y, const unsigned char* glyphs, int count) {
+    if (queueRun(slider, x, y, glyphs, count, greyed ? kGreyShadowed : kWhiteShadowed)) return;
+    colour(0.0, 0.0, 0.0);
+    rasterPos(x + 1, y - 1);
+    glyphRun(glyphs, count);
+    colour(1.0, 1.0, 1.0);
+    rasterPos(x, y);
+    glyphRun(glyphs, count);
+}
+
+// The slider's text over its shadow; left out where it does not fit across.
 void drawText(const Slider* slider) {
     unsigned char glyphs[kPrintedSize];
     const int count = _wexoSliderGlyphs(slider, glyphs);
@@ -217,23 +235,26 @@ void drawText(const Slider* slider) {
     const int y = (slider->vertical ? startAlong(slider, kGlyphCellHeight)
                                     : (height - kGlyphCellHeight) / 2) +
                   kGlyphDescent;
-    colour(0.0, 0.0, 0.0);
-    rasterPos(x + 1, y - 1);
-    glyphRun(glyphs, count);
-    colour(1.0, 1.0, 1.0);
-    rasterPos(x, y);
-    glyphRun(glyphs, count);
+    shadowedRun(slider, x, y, glyphs, count);
+}
+
+// The entry's bytes as glyphs: printable ASCII, else '?'.
+void entryGlyphs(unsigned char* glyphs) {
+    const Entry& entry = interaction.entry;
+    for (int i = 0; i < entry.length; i++) {
+        const auto c = static_cast<unsigned char>(entry.text[i]);
+        glyphs[i] = c >= ' ' && c <= '~' ? c : '?';
+    }
 }
 
 // Glyphs from..to of the entry in one colour, each byte one glyph.
 void entryRun(int x, int y, int from, int to, double shade) {
     if (from >= to) return;
+    unsigned char glyphs[kTextSize];
+    entryGlyphs(glyphs);
     colour(shade, shade, shade);
     rasterPos(x + kGlyphWidth * from, y);
-    for (int i = from; i < to; i++) {
-        const auto c = static_cast<unsigned char>(interaction.entry.text[i]);
-        glutBitmapCharacter(GLUT_BITMAP_8_BY_13, c >= ' ' && c <= '~' ? c : '?');
-    }
+    glyphRun(glyphs + from, to - from);
 }
 
 // A glyph cell's columns and rows, bottom-up, from `at` glyphs in.
@@ -267,10 +288,14 @@ void drawFocusMark(const Slider* slider) {
     glEnd();
 }
 
-// Whatever the slider shows, the mark goes over it.
+// Whatever the slider shows, the mark goes over it, its text included,
+// which a panel otherwise draws in one batch after every slider.
 void finish(const Slider* slider) {
     greyed = false;
-    if (_wexoIsFocused(slider)) drawFocusMark(slider);
+    if (_wexoIsFocused(slider)) {
+        _wexoDrawGlyphs();
+        drawFocusMark(slider);
+    }
     canvas = Canvas{};
 }
 
@@ -289,16 +314,31 @@ void _wexoDrawEntry(const Slider* slider) {
     const int y = (slider->rect.height - kGlyphCellHeight) / 2 + kGlyphDescent;
     const int from = entry.selectFrom;
     const int to = entry.selectTo;
-    entryRun(x + 1, y - 1, 0, from, 0.0);
-    entryRun(x + 1, y - 1, to, entry.length, 0.0);
-    entryRun(x, y, 0, from, 1.0);
-    entryRun(x, y, to, entry.length, 1.0);
-    if (from < to) {
-        colour(1.0, 1.0, 1.0);
-        cellBox(x, y, from, to);
-        entryRun(x, y, from, to, 0.0);
+    unsigned char glyphs[kTextSize];
+    entryGlyphs(glyphs);
+    // The texture's glyphs go in order, drawn before the box or the bar
+    // covers them; the glyphs in black come after it.
+    const bool textured =
+        !greyed && queueRun(slider, x, y, glyphs, from, kWhiteShadowed) &&
+        queueRun(slider, x + kGlyphWidth * to, y, glyphs + to, entry.length - to, kWhiteShadowed);
+    if (textured) {
+        _wexoDrawGlyphs();
     } else {
-        colour(1.0, 1.0, 1.0);
+        entryRun(x + 1, y - 1, 0, from, 0.0);
+        entryRun(x + 1, y - 1, to, entry.length, 0.0);
+        entryRun(x, y, 0, from, 1.0);
+        entryRun(x, y, to, entry.length, 1.0);
+    }
+    colour(1.0, 1.0, 1.0);
+    if (from < to) {
+        cellBox(x, y, from, to);
+        if (textured) {
+            queueRun(slider, x + kGlyphWidth * from, y, glyphs + from, to - from, kBlack);
+            _wexoDrawGlyphs();
+        } else {
+            entryRun(x, y, from, to, 0.0);
+        }
+    } else {
         glRectf(atX(x + kGlyphWidth * entry.cursor), atY(y - kGlyphDescent),
                 atX(x + kGlyphWidth * entry.cursor + 1), atY(y - kGlyphDescent + kGlyphCellHeight));
     }
@@ -342,6 +382,7 @@ void _wexoDrawSlider(const Slider* slider, const Canvas& where) {
             drawBox(0, 0, 0, 0, slider->length, thickness, slider->colour);
         }
         _wexoDrawEntry(slider);
+        if (!canvas.panel) _wexoDrawGlyphs();
         finish(slider);
         return;
     }
@@ -364,6 +405,8 @@ void _wexoDrawSlider(const Slider* slider, const Canvas& where) {
     colour(slider->vertical ? light : dark);
     gripBatch(slider, thickness, knob - 3);
     drawText(slider);
+    // A slider window's frame is this slider alone.
+    if (!canvas.panel) _wexoDrawGlyphs();
     finish(slider);
 }
 

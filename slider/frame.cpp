@@ -125,6 +125,8 @@ void drawArea(const Frame& f, const std::vector<Slider*>& order) {
             spilt.push_back(slider);
             continue;
         }
+        // It may cover the text of sliders drawn before.
+        _wexoDrawGlyphs();
         glEnable(GL_SCISSOR_TEST);
         scissor(f, common(slider->rect, f.area));
         drawOne(f, slider);
@@ -136,6 +138,9 @@ void drawArea(const Frame& f, const std::vector<Slider*>& order) {
     }
     if (!spilt.empty()) panelColour(f);
     for (const Slider* slider : spilt) paintAround(f, _wexoDrawnBounds(slider), slider->rect);
+    // Text lies within its slider's rectangle, clear of what is painted
+    // around; kept to the area.
+    _wexoDrawGlyphs();
     if (!whole) glDisable(GL_SCISSOR_TEST);
 }
 

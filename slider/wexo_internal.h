@@ -63,6 +63,21 @@ struct GridEntry {
     int cell;  // its key in the panel's grid; 0: the panel's list of wide ones
 };
 
+// The texture of GLUT's 8x13 glyphs in a host's GL context, made at its
+// first text. Names belong to a context: one made in another is made anew.
+struct GlyphAtlas {
+    void* context;     // the context it was made in; none: not yet
+    unsigned texture;  // its name there
+    bool failed;       // no framebuffer objects there: text is drawn with glBitmap
+};
+
+// The looks of glyphs in the texture: white over a black shadow, the greys
+// of a disabled slider, and black alone (an entry's selection).
+constexpr int kWhiteShadowed = 0;
+constexpr int kGreyShadowed = 1;
+constexpr int kBlack = 2;
+constexpr int kStyleCount = 3;
+
 // What a panel's frame last showed of a slider, so that the next frame can
 // leave it as it is: everything its drawing reads.
 struct Shown {
@@ -175,6 +190,8 @@ struct Host {
     // The size freeglut last reported for the window, 0 before any report.
     int reportedWidth;
     int reportedHeight;
+    // The glyph texture of the window's GL context.
+    GlyphAtlas glyphs;
     // A panel's last frame: whether there was one, whether a size was
     // reported since, whether the back buffer still holds it, and of what
     // colour, holding how many sliders.
@@ -427,6 +444,14 @@ float _wexoFillShade(float shade);
 // The grey a disabled slider shows for a colour.
 float _wexoGrey(float r, float g, float b);
 void _wexoDrawBox(int raised, int highlighted, int x, int y, int w, int h);
+// Glyphs of the 8x13 font from the host's glyph texture, the first at raster
+// position (x, y) of the projection, added to the frame's batch; false where
+// the context has no texture, and they must be drawn with glBitmap.
+bool _wexoQueueGlyphs(Host* host, long long x, long long y, const unsigned char* glyphs, int count,
+                      int style);
+// Draws the batch, in order, over what was drawn before; the GL state it
+// sets is put back. A frame draws it before anything that may cover its text.
+void _wexoDrawGlyphs();
 
 // Interaction: one pointer and one keyboard, so one drag, one auto-repeat
 // chain and one edit for all sliders. Kept in interact.cpp.

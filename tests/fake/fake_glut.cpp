@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "fake_glut.h"
 
+// The framebuffer object functions are declared only with this.
+#define GL_GLEXT_PROTOTYPES 1
+
 #include <GL/glu.h>
 #include <GL/glut.h>
 // After glut.h, which defines what it needs.
 #include <GL/freeglut_ext.h>
+#include <GL/glext.h>
 #include <GL/glx.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace fake {
@@ -43,6 +49,7 @@ void destroyTree(int id) {
     if (auto* notice = theState.windows.at(id).close) notice();
     theState.current = current == id ? 0 : current;
     theState.windows.erase(id);
+    theState.contexts.erase(id);
     if (theState.current != 0 && theState.windows.count(theState.current) == 0)
         theState.current = 0;
 }
@@ -80,6 +87,16 @@ int newWindow(int parent, const std::string& title, int x, int y, int width, int
 }  // namespace
 
 State& state() { return theState; }
+
+Context& context() { return theState.contexts[theState.current]; }
+
+bool glyphBit(int code, int column, int row) {
+    if ((column == 0 || column == 7) && row == (code % 14)) return true;
+    if ((row == 0 || row == 13) && column == (code % 8)) return true;
+    return (code * 7 + column * 3 + row * 5) % 4 == 0;
+}
+
+void offerFramebuffers() { theState.glVersion = "4.5 (Compatibility Profile)"; }
 
 void reset() { theState = State{}; }
 
@@ -254,6 +271,99 @@ bool fireNext(unsigned long limit) {
 }  // namespace fake
 
 using fake::record;
+
+// Textures and framebuffer objects, as far as text needs them.
+
+namespace {
+
+// The primitive being given, and its vertices with their texture coordinates.
+GLenum primitive = 0;
+bool inPrimitive = false;
+std::array<double, 2> texCoord{0, 0};
+struct TexturedVertex {
+    double x, y, s, t;
+};
+std::vector<TexturedVertex> quad;
+
+fake::Texture* boundTexture() {
+    fake::Context& c = fake::context();
+    auto it = c.textures.find(c.texture);
+    return it == c.textures.end() ? nullptr : &it->second;
+}
+
+// Where a framebuffer object is bound, the texture drawn into.
+fake::Texture* drawnTexture() {
+    fake::Context& c = fake::context();
+    if (c.framebuffer == 0) return nullptr;
+    auto attached = c.framebuffers.find(c.framebuffer);
+    if (attached == c.framebuffers.end()) return nullptr;
+    auto it = c.textures.find(attached->second);
+    return it == c.textures.end() ? nullptr : &it->second;
+}
+
+int byteOf(double shade) {
+    return static_cast<int>(std::lround(std::clamp(shade, 0.0, 1.0) * 255));
+}
+
+// A pixel lit in what is bound: the texture of a framebuffer object, or the
+// window's text.
+void light(long long x, long long y, const fake::Pixel& p) {
+    if (fake::Texture* t = drawnTexture()) {
+        if (x >= 0 && y >= 0 && x < t->width && y < t->height)
+            t->texels[static_cast<std::size_t>(y * t->width + x)] = p;
+        return;
+    }
+    fake::context().text[{x, y}] = p;
+}
+
+// A textured rectangle of whole pixels mapped texel for texel, drawn with
+// the alpha test, lights the pixels whose texels are opaque; anything else
+// would not show glyphs pixel for pixel, and is an error.
+void showQuad(const fake::Texture& texture) {
+    double x0 = quad[0].x, y0 = quad[0].y, x1 = x0, y1 = y0;
+    const double s0 = quad[0].s * texture.width - quad[0].x;
+    const double t0 = quad[0].t * texture.height - quad[0].y;
+    for (const TexturedVertex& v : quad) {
+        x0 = std::min(x0, v.x);
+        y0 = std::min(y0, v.y);
+        x1 = std::max(x1, v.x);
+        y1 = std::max(y1, v.y);
+        const double ds = v.s * texture.width - v.x - s0;
+        const double dt = v.t * texture.height - v.y - t0;
+        if (std::abs(ds) > 1e-3 || std::abs(dt) > 1e-3 || v.x != std::floor(v.x) ||
+            v.y != std::floor(v.y))
+            fake::state().errors.push_back("a textured rectangle not texel for pixel");
+    }
+    const fake::Context& c = fake::context();
+    const bool tested = c.enabled.count(GL_ALPHA_TEST) != 0 && c.enabled.at(GL_ALPHA_TEST);
+    for (double y = y0; y < y1; y++) {
+        for (double x = x0; x < x1; x++) {
+            const auto s = static_cast<long long>(std::lround(x + s0));
+            const auto t = static_cast<long long>(std::lround(y + t0));
+            if (s < 0 || t < 0 || s >= texture.width || t >= texture.height) {
+                fake::state().errors.push_back("a textured rectangle beyond its texture");
+                return;
+            }
+            const fake::Pixel& texel =
+                texture.texels[static_cast<std::size_t>(t * texture.width + s)];
+            if (tested && texel[3] <= 127) continue;
+            light(static_cast<long long>(x), static_cast<long long>(y), texel);
+        }
+    }
+}
+
+void addVertex(double x, double y) {
+    if (!inPrimitive || primitive != GL_QUADS) return;
+    fake::Context& c = fake::context();
+    if (!c.enabled[GL_TEXTURE_2D]) return;
+    quad.push_back(TexturedVertex{x, y, texCoord[0], texCoord[1]});
+    if (quad.size() < 4) return;
+    if (c.envMode != GL_REPLACE) fake::state().errors.push_back("textured text not GL_REPLACE");
+    if (const fake::Texture* t = boundTexture()) showQuad(*t);
+    quad.clear();
+}
+
+}  // namespace
 
 // GLUT
 
@@ -475,9 +585,20 @@ void glutCloseFunc(void (*handler)()) {
 // freeglut names its fonts by the address of these.
 void* glutBitmap8By13 = nullptr;
 
+// Drawn into the texture of a bound framebuffer object, it is kept there
+// with its colour; the raster position moves on 8 pixels.
 void glutBitmapCharacter(void* font, int character) {
     const double which = font == GLUT_BITMAP_8_BY_13 ? 13.0 : 0.0;
     record("glutBitmapCharacter", {which, double(character)});
+    fake::Context& c = fake::context();
+    const auto& colour = fake::theState.colour;
+    const fake::Pixel p{byteOf(colour[0]), byteOf(colour[1]), byteOf(colour[2]), 255};
+    const auto x = static_cast<long long>(c.raster[0]);
+    const auto y = static_cast<long long>(c.raster[1]) - 3;
+    for (int row = 0; row < 14; row++)
+        for (int column = 0; column < 8; column++)
+            if (fake::glyphBit(character, column, row)) light(x + column, y + row, p);
+    c.raster[0] += 8;
 }
 
 void glutPassiveMotionFunc(void (*handler)(int, int)) {
@@ -487,7 +608,16 @@ void glutPassiveMotionFunc(void (*handler)(int, int)) {
 
 // GL
 
-void glClear(GLbitfield mask) { record("glClear", {double(mask)}); }
+// Clears what is bound: to transparent black, all the toolkit clears a
+// framebuffer object to, or the window's text.
+void glClear(GLbitfield mask) {
+    record("glClear", {double(mask)});
+    if (fake::Texture* t = drawnTexture()) {
+        std::fill(t->texels.begin(), t->texels.end(), fake::Pixel{0, 0, 0, 0});
+        return;
+    }
+    fake::context().text.clear();
+}
 void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
     record("glClearColor", {r, g, b, a});
 }
@@ -495,16 +625,38 @@ void glColor3f(GLfloat r, GLfloat g, GLfloat b) {
     fake::theState.colour = {r, g, b};
     record("glColor3f", {r, g, b});
 }
-void glBegin(GLenum mode) { record("glBegin", {double(mode)}); }
-void glEnd() { record("glEnd"); }
-void glVertex2f(GLfloat x, GLfloat y) { record("glVertex2f", {x, y}); }
+void glBegin(GLenum mode) {
+    record("glBegin", {double(mode)});
+    primitive = mode;
+    inPrimitive = true;
+    quad.clear();
+}
+void glEnd() {
+    record("glEnd");
+    inPrimitive = false;
+}
+void glVertex2f(GLfloat x, GLfloat y) {
+    record("glVertex2f", {x, y});
+    addVertex(x, y);
+}
 // The raster position takes the current colour with it, as in GL.
 void glRasterPos2i(GLint x, GLint y) {
     const auto& c = fake::theState.colour;
     record("glRasterPos2i", {double(x), double(y), c[0], c[1], c[2]});
+    fake::context().raster = {double(x), double(y)};
 }
+// A rectangle covers the text under it in its colour.
 void glRectf(GLfloat x1, GLfloat y1, GLfloat x2, GLfloat y2) {
     record("glRectf", {x1, y1, x2, y2});
+    const auto& colour = fake::theState.colour;
+    const fake::Pixel p{byteOf(colour[0]), byteOf(colour[1]), byteOf(colour[2]), 255};
+    for (auto& [at, pixel] : fake::context().text) {
+        const double x = static_cast<double>(at.first) + 0.5;
+        const double y = static_cast<double>(at.second) + 0.5;
+        if (x > std::min(x1, x2) && x < std::max(x1, x2) && y > std::min(y1, y2) &&
+            y < std::max(y1, y2))
+            pixel = p;
+    }
 }
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
     record("glViewport", {double(x), double(y), double(width), double(height)});
@@ -514,8 +666,14 @@ void glScissor(GLint x, GLint y, GLsizei width, GLsizei height) {
 }
 void glMatrixMode(GLenum mode) { record("glMatrixMode", {double(mode)}); }
 void glLoadIdentity() { record("glLoadIdentity"); }
-void glPushMatrix() { record("glPushMatrix"); }
-void glPopMatrix() { record("glPopMatrix"); }
+void glPushMatrix() {
+    record("glPushMatrix");
+    fake::context().matrixDepth++;
+}
+void glPopMatrix() {
+    record("glPopMatrix");
+    fake::context().matrixDepth--;
+}
 void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
     record("glRotatef", {angle, x, y, z});
 }
@@ -524,11 +682,217 @@ void glScalef(GLfloat x, GLfloat y, GLfloat z) { record("glScalef", {x, y, z}); 
 void glBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, GLfloat xmove,
               GLfloat ymove, const GLubyte* /*bitmap*/) {
     record("glBitmap", {double(width), double(height), xorig, yorig, xmove, ymove});
+    auto& raster = fake::context().raster;
+    raster[0] += xmove;
+    raster[1] += ymove;
 }
-void glDisable(GLenum cap) { record("glDisable", {double(cap)}); }
-void glEnable(GLenum cap) { record("glEnable", {double(cap)}); }
+void glDisable(GLenum cap) {
+    record("glDisable", {double(cap)});
+    fake::context().enabled[cap] = false;
+}
+void glEnable(GLenum cap) {
+    record("glEnable", {double(cap)});
+    fake::context().enabled[cap] = true;
+}
+
+// A query, kept out of the calls: a frame's drawing is checked call by call.
+const GLubyte* glGetString(GLenum name) {
+    const std::string& answer =
+        name == GL_VERSION ? fake::theState.glVersion : fake::theState.glExtensions;
+    return reinterpret_cast<const GLubyte*>(answer.c_str());
+}
+
+void glGetIntegerv(GLenum name, GLint* value) {
+    record("glGetIntegerv", {double(name)});
+    const fake::Context& c = fake::context();
+    if (name == GL_TEXTURE_BINDING_2D) {
+        *value = static_cast<GLint>(c.texture);
+    } else if (name == GL_FRAMEBUFFER_BINDING) {
+        *value = static_cast<GLint>(c.framebuffer);
+    } else {
+        *value = 0;
+    }
+}
+
+void glGenTextures(GLsizei n, GLuint* names) {
+    record("glGenTextures", {double(n)});
+    fake::Context& c = fake::context();
+    for (GLsizei i = 0; i < n; i++) {
+        names[i] = c.nextName++;
+        c.textures[names[i]];
+    }
+}
+
+void glDeleteTextures(GLsizei n, const GLuint* names) {
+    record("glDeleteTextures", {double(n), n > 0 ? double(names[0]) : 0.0});
+    fake::Context& c = fake::context();
+    for (GLsizei i = 0; i < n; i++) {
+        c.textures.erase(names[i]);
+        if (c.texture == names[i]) c.texture = 0;
+    }
+}
+
+void glBindTexture(GLenum target, GLuint name) {
+    record("glBindTexture", {double(target), double(name)});
+    fake::Context& c = fake::context();
+    // A name never made in this context is a new, empty texture, as GL has it.
+    if (name != 0 && c.textures.count(name) == 0) {
+        c.textures[name];
+        fake::theState.warnings.push_back("glBindTexture: " + std::to_string(name) +
+                                          " is no texture of this context");
+    }
+    c.texture = name;
+}
+
+void glTexParameteri(GLenum target, GLenum name, GLint value) {
+    record("glTexParameteri", {double(target), double(name), double(value)});
+}
+
+void glTexImage2D(GLenum target, GLint level, GLint internal, GLsizei width, GLsizei height,
+                  GLint border, GLenum format, GLenum type, const void* pixels) {
+    record("glTexImage2D", {double(target), double(level), double(internal), double(width),
+                            double(height), double(border), double(format), double(type)});
+    if (fake::Texture* t = boundTexture()) {
+        t->width = width;
+        t->height = height;
+        t->texels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                         fake::Pixel{0, 0, 0, 0});
+        // RGBA or luminance and alpha bytes, rows packed, as the toolkit
+        // gives them.
+        const auto* bytes = static_cast<const unsigned char*>(pixels);
+        for (std::size_t i = 0; bytes != nullptr && i < t->texels.size(); i++) {
+            if (format == GL_LUMINANCE_ALPHA) {
+                t->texels[i] = {bytes[2 * i], bytes[2 * i], bytes[2 * i], bytes[2 * i + 1]};
+            } else {
+                t->texels[i] = {bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
+            }
+        }
+    }
+}
+
+void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
+                  void* pixels) {
+    record("glReadPixels",
+           {double(x), double(y), double(width), double(height), double(format), double(type)});
+    auto* bytes = static_cast<unsigned char*>(pixels);
+    const fake::Texture* t = drawnTexture();
+    for (GLsizei row = 0; row < height; row++) {
+        for (GLsizei col = 0; col < width; col++) {
+            fake::Pixel p{0, 0, 0, 0};
+            const long long tx = x + col, ty = y + row;
+            if (t != nullptr && tx < t->width && ty < t->height)
+                p = t->texels[static_cast<std::size_t>(ty * t->width + tx)];
+            const auto at = 4 * static_cast<std::size_t>(row * width + col);
+            for (std::size_t k = 0; k < 4; k++) bytes[at + k] = static_cast<unsigned char>(p[k]);
+        }
+    }
+}
+
+void glPixelStorei(GLenum name, GLint value) {
+    record("glPixelStorei", {double(name), double(value)});
+}
+
+void glPushClientAttrib(GLbitfield mask) {
+    record("glPushClientAttrib", {double(mask)});
+    fake::context().clientAttribs++;
+}
+
+void glPopClientAttrib() {
+    record("glPopClientAttrib");
+    fake::context().clientAttribs--;
+}
+
+void glTexEnvi(GLenum target, GLenum name, GLint value) {
+    record("glTexEnvi", {double(target), double(name), double(value)});
+    if (name == GL_TEXTURE_ENV_MODE) fake::context().envMode = value;
+}
+
+void glAlphaFunc(GLenum func, GLclampf ref) { record("glAlphaFunc", {double(func), ref}); }
+
+void glTexCoord2f(GLfloat s, GLfloat t) {
+    texCoord = {s, t};
+    record("glTexCoord2f", {s, t});
+}
+
+// What the toolkit saves: enables, and with the texture bit the binding and
+// the texture environment.
+void glPushAttrib(GLbitfield mask) {
+    record("glPushAttrib", {double(mask)});
+    fake::Context& c = fake::context();
+    std::vector<int> kept{static_cast<int>(mask), static_cast<int>(c.texture), c.envMode};
+    for (const auto& [cap, on] : c.enabled) {
+        kept.push_back(static_cast<int>(cap));
+        kept.push_back(on ? 1 : 0);
+    }
+    c.attribs.push_back(kept);
+}
+
+void glPopAttrib() {
+    record("glPopAttrib");
+    fake::Context& c = fake::context();
+    if (c.attribs.empty()) {
+        fake::theState.errors.push_back("glPopAttrib: nothing pushed");
+        return;
+    }
+    const std::vector<int> kept = c.attribs.back();
+    c.attribs.pop_back();
+    const auto mask = static_cast<GLbitfield>(kept[0]);
+    if (mask & GL_TEXTURE_BIT) {
+        c.texture = static_cast<unsigned>(kept[1]);
+        c.envMode = kept[2];
+    }
+    if (mask & GL_ENABLE_BIT) {
+        c.enabled.clear();
+        for (std::size_t i = 3; i + 1 < kept.size(); i += 2)
+            c.enabled[static_cast<GLenum>(kept[i])] = kept[i + 1] != 0;
+    }
+}
+
+void glGenFramebuffers(GLsizei n, GLuint* names) {
+    record("glGenFramebuffers", {double(n)});
+    fake::Context& c = fake::context();
+    for (GLsizei i = 0; i < n; i++) {
+        names[i] = c.nextName++;
+        c.framebuffers[names[i]] = 0;
+    }
+}
+
+void glDeleteFramebuffers(GLsizei n, const GLuint* names) {
+    record("glDeleteFramebuffers", {double(n)});
+    fake::Context& c = fake::context();
+    for (GLsizei i = 0; i < n; i++) {
+        c.framebuffers.erase(names[i]);
+        if (c.framebuffer == names[i]) c.framebuffer = 0;
+    }
+}
+
+void glBindFramebuffer(GLenum target, GLuint name) {
+    record("glBindFramebuffer", {double(target), double(name)});
+    fake::context().framebuffer = name;
+}
+
+void glFramebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, GLuint texture,
+                            GLint level) {
+    record("glFramebufferTexture2D",
+           {double(target), double(attachment), double(textarget), double(texture), double(level)});
+    fake::Context& c = fake::context();
+    if (c.framebuffer != 0) c.framebuffers[c.framebuffer] = texture;
+}
+
+GLenum glCheckFramebufferStatus(GLenum target) {
+    record("glCheckFramebufferStatus", {double(target)});
+    const fake::Texture* t = drawnTexture();
+    return t != nullptr && t->width > 0 && t->height > 0 ? GL_FRAMEBUFFER_COMPLETE
+                                                         : GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT;
+}
 
 // GLU
+
+GLboolean gluCheckExtension(const GLubyte* name, const GLubyte* all) {
+    const std::string wanted(reinterpret_cast<const char*>(name));
+    std::string list = " " + std::string(reinterpret_cast<const char*>(all)) + " ";
+    return list.find(" " + wanted + " ") != std::string::npos ? GL_TRUE : GL_FALSE;
+}
 
 void gluOrtho2D(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top) {
     record("gluOrtho2D", {left, right, bottom, top});
@@ -555,8 +919,10 @@ Display* glXGetCurrentDisplay() {
     return fake::theState.current != 0 ? reinterpret_cast<Display*>(&theDisplay) : nullptr;
 }
 GLXDrawable glXGetCurrentDrawable() { return static_cast<GLXDrawable>(fake::theState.current); }
+// Each window's own.
 GLXContext glXGetCurrentContext() {
-    return fake::theState.current != 0 ? reinterpret_cast<GLXContext>(&theDisplay) : nullptr;
+    if (fake::theState.current == 0) return nullptr;
+    return reinterpret_cast<GLXContext>(&fake::context().identity);
 }
 int glXQueryContext(Display* /*display*/, GLXContext /*context*/, int attribute, int* value) {
     if (attribute != GLX_SCREEN) return GLX_BAD_ATTRIBUTE;

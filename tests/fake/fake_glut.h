@@ -42,6 +42,40 @@ struct Window {
     void (*status)(int) = nullptr;  // GLUT_HIDDEN, GLUT_FULLY_RETAINED, ...
 };
 
+// The stand-in's own 8x13 font: whether a glyph's bit at column 0..7 and
+// row 0..13, bottom-up, is set. Each glyph has bits in its first and last
+// columns and rows, so that what overlaps its neighbours shows.
+bool glyphBit(int code, int column, int row);
+
+// An RGBA pixel as GL stores it.
+using Pixel = std::array<int, 4>;
+
+// A texture of a context: its size and its texels, bottom-up.
+struct Texture {
+    int width = 0;
+    int height = 0;
+    std::vector<Pixel> texels;
+};
+
+// A window's GL context: freeglut makes one a window, and it goes with it.
+struct Context {
+    unsigned nextName = 1;  // names count from 1 in each context
+    std::map<unsigned, Texture> textures;
+    unsigned texture = 0;                       // bound to GL_TEXTURE_2D
+    std::map<unsigned, unsigned> framebuffers;  // to the texture attached
+    unsigned framebuffer = 0;                   // bound; 0: the window's
+    std::map<unsigned, bool> enabled;
+    int envMode = 0x2100;                   // GL_MODULATE
+    int matrixDepth = 0;                    // pushes less pops
+    std::vector<std::vector<int>> attribs;  // what each glPushAttrib kept
+    int clientAttribs = 0;                  // client pushes less pops
+    std::array<double, 2> raster{0, 0};
+    // The window's text: the pixels glyphs lit, from glBitmap or from
+    // textured rectangles, as later rectangles and clears left them.
+    std::map<std::pair<long long, long long>, Pixel> text;
+    char identity = 0;  // its address is the context
+};
+
 struct Timer {
     unsigned long due;
     unsigned long order;  // arming order breaks ties
@@ -85,6 +119,11 @@ struct State {
     // The GLX extensions the current context's screen offers, as
     // glXQueryExtensionsString answers; none by default.
     std::string glxExtensions;
+    // What glGetString answers: by default a GL without framebuffer
+    // objects, which draws text with glBitmap.
+    std::string glVersion = "2.1";
+    std::string glExtensions;
+    std::map<int, Context> contexts;  // by window
 };
 
 State& state();
@@ -93,6 +132,10 @@ State& state();
 void reset();
 
 Window& window(int id);
+// The current window's context; a window without one yet gets it.
+Context& context();
+// GL as it would offer framebuffer objects, for text from a texture.
+void offerFramebuffers();
 
 // Calls whose name is given, in order.
 std::vector<Call> calls(const std::string& name);
