@@ -77,6 +77,7 @@ Slider* pointerTarget(const Host* host, int button, int state, int x, int y) {
 }  // namespace
 
 void _wexoHostMouse(int button, int state, int x, int y) {
+    const ProgramWindowAfter after;
     const Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
     const bool held = grabbed(host);
@@ -91,6 +92,7 @@ void _wexoHostMouse(int button, int state, int x, int y) {
 // its slider's wherever the pointer is; leaving the rectangle of a panel's
 // slider held is leaving its window.
 void _wexoHostMotion(int x, int y) {
+    const ProgramWindowAfter after;
     Slider* held = interaction.grabSlider;
     if (held != nullptr && interaction.repeatDirection != 0 && held->id == interaction.repeatSlider)
         _wexoHeldPointerAt(held, localX(held, x), localY(held, y));
@@ -103,6 +105,7 @@ void _wexoHostMotion(int x, int y) {
 }
 
 void _wexoHostPassive(int x, int y) {
+    const ProgramWindowAfter after;
     const Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
     Slider* slider = _wexoSliderAt(host, x, y);
@@ -111,8 +114,10 @@ void _wexoHostPassive(int x, int y) {
 }
 
 void _wexoHostEntry(int state) {
+    const ProgramWindowAfter after;
     const Host* host = _wexoCurrentHost();
     if (host == nullptr || state != GLUT_LEFT) return;
+    _wexoForgetTakenKeys(host->window);
     if (!host->panel) {
         _wexoSliderLeft(_wexoSliderOfHost(host));
         return;
@@ -128,6 +133,7 @@ void _wexoHostEntry(int state) {
 // GLUT gives keys to the window under the pointer: a panel's are for the
 // slider under it, or for the parent's forwarding beside them.
 void _wexoHostSpecial(int key, int x, int y) {
+    const ProgramWindowAfter after;
     const Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
     Slider* slider = keyTarget(host, x, y);
@@ -139,8 +145,12 @@ void _wexoHostSpecial(int key, int x, int y) {
 }
 
 void _wexoHostSpecialUp(int key, int x, int y) {
+    const ProgramWindowAfter after;
     const Host* host = _wexoCurrentHost();
-    if (host == nullptr) return;
+    if (host == nullptr) {
+        _wexoForwardGoingKeyUp(key, x, y);
+        return;
+    }
     Slider* slider = _wexoSliderAt(host, x, y);
     if (slider == nullptr) {
         _wexoHostKeyUp(host, key, x, y);
@@ -150,6 +160,7 @@ void _wexoHostSpecialUp(int key, int x, int y) {
 }
 
 void _wexoHostKeyboard(unsigned char key, int x, int y) {
+    const ProgramWindowAfter after;
     const Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
     Slider* slider = keyTarget(host, x, y);

@@ -216,6 +216,8 @@ void _wexoSliderTimer(int value) {
     const float before = slider->value;
     _wexoPage(slider, interaction.repeatDirection);
     _wexoRelight(slider);
+    // The program's idle function and timers go on seeing their own window.
+    const ProgramWindowAfter after;
     glutSetWindow(slider->host->window);
     glutPostRedisplay();
     _wexoReport(slider, before);

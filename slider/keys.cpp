@@ -4,6 +4,8 @@
 // After glut.h, which defines what it needs.
 #include <GL/freeglut_ext.h>
 
+#include <initializer_list>
+
 #include "wexo_internal.h"
 
 namespace wexo {
@@ -48,20 +50,24 @@ Move usedMove(const Slider* slider, int key) {
     return moveFor(key);
 }
 
-// Whether the slider took the key's press, for the release. freeglut's codes
-// all lie below 256.
-bool* takenFlag(bool* flags, int key) { return key >= 0 && key < 256 ? &flags[key] : nullptr; }
+// The host's window a slider took the key's press over, for the release.
+// freeglut's codes all lie below 256.
+int* takenOver(int* windows, int key) { return key >= 0 && key < 256 ? &windows[key] : nullptr; }
 
-void take(bool* flags, int key) {
-    if (bool* flag = takenFlag(flags, key)) *flag = true;
+// A release the program may be waiting for comes before the press a slider takes.
+void take(int* windows, int key, const Slider* slider) {
+    _wexoSendHeldRelease();
+    if (int* window = takenOver(windows, key)) *window = slider->host->window;
 }
 
-// True once for a release whose press the slider took.
-bool releaseTaken(bool* flags, int key) {
-    bool* flag = takenFlag(flags, key);
-    if (flag == nullptr || !*flag) return false;
-    *flag = false;
-    return true;
+// True once for a release over the host whose slider took the press, the
+// pointer in it since; any release ends the key's record.
+bool releaseTaken(int* windows, int key, const Host* host) {
+    int* window = takenOver(windows, key);
+    if (window == nullptr || *window == 0) return false;
+    const bool taken = *window == host->window;
+    *window = 0;
+    return taken;
 }
 
 // The pointer in the host's pixels, as forwarding takes it.
@@ -88,7 +94,11 @@ bool holdKey(Slider* slider, int key) {
 }
 
 void keyReleased(int chain) {
-    if (static_cast<unsigned>(chain) == interaction.keyChain) _wexoEndEdit(&interaction.keyEdit);
+    if (static_cast<unsigned>(chain) != interaction.keyChain) return;
+    // The done callback runs with the parent current; the program's idle
+    // function and timers go on seeing their own window.
+    const ProgramWindowAfter after;
+    _wexoEndEdit(&interaction.keyEdit);
 }
 
 }  // namespace
@@ -97,7 +107,7 @@ void keyReleased(int chain) {
 // under it.
 void _wexoSliderSpecial(Slider* slider, int key, int x, int y) {
     if (interaction.entry.slider == slider) {
-        take(interaction.takenSpecials, key);
+        take(interaction.takenSpecials, key, slider);
         _wexoEntrySpecial(slider, key);
         return;
     }
@@ -106,7 +116,7 @@ void _wexoSliderSpecial(Slider* slider, int key, int x, int y) {
         _wexoForwardSpecial(slider->host, key, hostX(slider, x), hostY(slider, y));
         return;
     }
-    take(interaction.takenSpecials, key);
+    take(interaction.takenSpecials, key, slider);
     if (!_wexoHasTravel(slider)) return;
     const int id = slider->id;
     if (!holdKey(slider, key)) return;
@@ -120,7 +130,7 @@ void _wexoSliderSpecial(Slider* slider, int key, int x, int y) {
 }
 
 void _wexoSliderSpecialUp(Slider* slider, int key, int x, int y) {
-    if (!releaseTaken(interaction.takenSpecials, key)) {
+    if (!releaseTaken(interaction.takenSpecials, key, slider->host)) {
         _wexoForwardSpecialUp(slider->host, key, hostX(slider, x), hostY(slider, y));
         return;
     }
@@ -132,25 +142,45 @@ void _wexoSliderSpecialUp(Slider* slider, int key, int x, int y) {
 // is the entry's.
 void _wexoSliderKeyboard(Slider* slider, unsigned char key, int x, int y) {
     if (interaction.entry.slider == slider) {
-        take(interaction.takenCharacters, key);
+        take(interaction.takenCharacters, key, slider);
         _wexoEntryCharacter(slider, key);
         return;
     }
     const bool enter = key == '\r' || key == '\n';
     if (enter && slider->typing && !modified() && _wexoOpenEntry(slider)) {
-        take(interaction.takenCharacters, key);
+        take(interaction.takenCharacters, key, slider);
         return;
     }
     _wexoForwardKeyboard(slider->host, key, hostX(slider, x), hostY(slider, y));
 }
 
 void _wexoHostKeyUp(const Host* host, int key, int x, int y) {
-    if (!releaseTaken(interaction.takenSpecials, key)) _wexoForwardSpecialUp(host, key, x, y);
+    if (!releaseTaken(interaction.takenSpecials, key, host)) _wexoForwardSpecialUp(host, key, x, y);
+}
+
+void _wexoForwardGoingKeyUp(int key, int x, int y) {
+    if (const Host* going = _wexoEndingHost(glutGetWindow()))
+        _wexoForwardSpecialUp(going, key, x, y);
+}
+
+void _wexoForgetTakenKeys(int window) {
+    for (int* windows : {interaction.takenCharacters, interaction.takenSpecials}) {
+        for (int key = 0; key < 256; key++) {
+            if (windows[key] == window) windows[key] = 0;
+        }
+    }
 }
 
 void _wexoHostKeyboardUp(unsigned char key, int x, int y) {
+    const ProgramWindowAfter after;
     const Host* host = _wexoCurrentHost();
-    if (host == nullptr || releaseTaken(interaction.takenCharacters, key)) return;
+    if (host == nullptr) {
+        // Its sliders are gone, so no press was theirs.
+        if (const Host* going = _wexoEndingHost(glutGetWindow()))
+            _wexoForwardKeyboardUp(going, key, x, y);
+        return;
+    }
+    if (releaseTaken(interaction.takenCharacters, key, host)) return;
     _wexoForwardKeyboardUp(host, key, x, y);
 }
 
