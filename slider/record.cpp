@@ -142,8 +142,12 @@ int programWindow(int window) {
 ProgramWindowAfter::ProgramWindowAfter() : window_(programWindow(glutGetWindow())) {}
 
 // A parent outlives its children's handlers, and the toolkit destroys only
-// hosts' windows: freeglut closes windows at the end of the loop's turn.
-ProgramWindowAfter::~ProgramWindowAfter() { _wexoRestoreWindow(window_); }
+// hosts' windows: freeglut closes windows at the end of the loop's turn. With
+// none current at the start, what the toolkit made current stands, a host's
+// window giving way to its parent.
+ProgramWindowAfter::~ProgramWindowAfter() {
+    _wexoRestoreWindow(window_ != 0 ? window_ : programWindow(glutGetWindow()));
+}
 
 bool _wexoGlutReady() { return glutGet(GLUT_INIT_STATE) != 0; }
 

@@ -287,7 +287,8 @@ void _wexoRestoreSaved(SavedWindow saved);
 // after, so that the program's idle function and timers would see the host's
 // window. Made at the start of a host's handler or of the toolkit's timer,
 // this makes current when it returns the window current at the start, or the
-// host's parent for a host's window, as if the slider were not there.
+// host's parent for a host's window, as if the slider were not there (with
+// none current at the start, the program's window of what is current then).
 // freeglut gives the display handler's caller its current window back by
 // itself.
 class ProgramWindowAfter {

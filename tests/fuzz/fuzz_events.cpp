@@ -730,9 +730,11 @@ int afterHandler(int window, bool handled) {
 }
 
 // After the toolkit's timers the window current when one fired is, or its
-// parent for a slider's window or a panel.
-int afterTimer(int current) {
-    if (current == 0 || !fake::exists(current)) return current;
+// parent for a slider's window or a panel; with none current then, the
+// parent the timer made current, if any (`made`).
+int afterTimer(int current, int made = 0) {
+    if (current == 0) return made;
+    if (!fake::exists(current)) return current;
     const int parent = fake::window(current).parent;
     return parent != 0 ? parent : current;
 }
@@ -2690,15 +2692,31 @@ bool forwardedRelease(int window, bool ascii, int key, int x, int y, std::size_t
 
 // Where the user's key went, and whether it was down already: X then sends
 // an auto-repeat, a release at once followed by the press.
-bool keyDown(int window, bool ascii, int key) {
+void entry(int window, int state);
+
+// A key event elsewhere than the last: the pointer left that slider's window
+// in between, which X tells it.
+void keyAt(int window) {
+    const int last = world.keyWindow;
+    if (last != window && isSlider(last) && fake::window(last).entry != nullptr) {
+        entry(last, GLUT_LEFT);
+        checkEveryStep();
+        reports.clear();
+        wants.clear();
+        forwarded.clear();
+        fake::clearCalls();
+    }
     world.keyWindow = window;
     world.keyParent = fake::exists(window) ? fake::window(window).parent : 0;
+}
+
+bool keyDown(int window, bool ascii, int key) {
+    keyAt(window);
     return !world.down.insert({ascii, key}).second;
 }
 
 void keyUpAt(int window, bool ascii, int key) {
-    world.keyWindow = window;
-    world.keyParent = fake::exists(window) ? fake::window(window).parent : 0;
+    keyAt(window);
     world.down.erase({ascii, key});
 }
 
@@ -2821,6 +2839,7 @@ void keyUp(int window, int k, int x, int y) {
         const bool heldBack =
             forwardedRelease(window, false, k, x, y, timersBefore, "a key's release");
         checkUserTouched(window, "a forwarded release");
+        unheardRelease(window, false, k);
         if (heldBack) return;
     } else {
         if (!own) unheardRelease(window, false, k);
@@ -2864,6 +2883,7 @@ void asciiKeyUp(int window, unsigned char k, int x, int y) {
     }
     forwardedRelease(window, true, k, x, y, timersBefore, "an ASCII key's release");
     checkUserTouched(window, "an ASCII key's release");
+    unheardRelease(window, true, k);
 }
 
 // A character into the open entry: an edit, a commit, or nothing; never
@@ -2932,9 +2952,10 @@ void keyReleaseFiring(const fake::Timer& next, unsigned long end) {
     const int slider = world.key.slider;
     const auto before = valuesNow();
     const int current = fake::state().current;
+    bool told = false;
     if (ends) {
         // An entry opened meanwhile on the slider stays open.
-        wantEnd(world.key, world.pointer.slider == slider || world.entry == slider ? 1 : 0);
+        told = wantEnd(world.key, world.pointer.slider == slider || world.entry == slider ? 1 : 0);
         endKeyEdit();
     }
     world.releaseTimers.erase(next.order);
@@ -2942,7 +2963,8 @@ void keyReleaseFiring(const fake::Timer& next, unsigned long end) {
     fake::fireNext(end);
     checkReports("a key's release");
     checkValuesKept(before, "a key's release");
-    checkCurrent(ends ? afterTimer(current) : current, "a key's release");
+    checkCurrent(ends ? afterTimer(current, told ? world.sliders.at(slider).parent : 0) : current,
+                 "a key's release");
     checkTouched({}, "a key's release");
 }
 
@@ -2950,6 +2972,7 @@ void keyReleaseFiring(const fake::Timer& next, unsigned long end) {
 // reaches its parent; the window current when it fired stays so.
 void heldReleaseFiring(const fake::Timer& next, unsigned long end) {
     const bool sends = world.held.parent != 0 && world.held.order == next.order;
+    const int parent = world.held.parent;
     world.heldTimers.erase(next.order);
     const auto before = valuesNow();
     const int current = fake::state().current;
@@ -2960,7 +2983,10 @@ void heldReleaseFiring(const fake::Timer& next, unsigned long end) {
     CHECK(forwarded.empty(), "a held release's timer forwarded %zu keys", forwarded.size());
     checkNoReports("a held release's timer");
     checkValuesKept(before, "a held release's timer");
-    checkCurrent(afterTimer(current), "a held release's timer");
+    checkCurrent(
+        afterTimer(current,
+                   sends && fake::exists(parent) && world.forwards.count(parent) != 0 ? parent : 0),
+        "a held release's timer");
 }
 
 bool closesHost(int window) {
@@ -3068,7 +3094,7 @@ void advance(unsigned long ms) {
         } else {
             const Model& m = world.sliders.at(world.repeating);
             checkReports("a repeat step");
-            checkCurrent(afterTimer(current), "a repeat step");
+            checkCurrent(afterTimer(current, m.parent), "a repeat step");
             checkLanded(s, place, "a repeat step");
             if (m.steps == 0)
                 CHECK(s->knob == pagedFrom(s, knob, world.direction), "repeat to knob %d", s->knob);

@@ -127,12 +127,20 @@ TEST_F(Timers, AnAutoRepeatKeepsTheProgramsWindow) {
     for (const bool inPanel : {false, true}) {
         const int host = inPanel ? panel : window;
         fake::deliverMouse(host, GLUT_LEFT_BUTTON, GLUT_DOWN, inPanel ? 22 : 2, 10);
-        for (const int before : {other, host}) {
-            glutSetWindow(before);
+        // Another window, the host's own, and none, as after the program
+        // destroyed the window that was current.
+        struct {
+            int before;
+            unsigned long wait;
+            int after;
+        } const cases[] = {{other, 500, other}, {host, 20, parent}, {0, 20, parent}};
+        for (const auto& c : cases) {
+            if (c.before != 0) glutSetWindow(c.before);
+            fake::state().current = c.before;
             fake::clearCalls();
-            fake::advance(before == other ? 500 : 20);
+            fake::advance(c.wait);
             ASSERT_FALSE(fake::calls("glutPostRedisplay").empty());
-            EXPECT_EQ(fake::state().current, before == host ? parent : other);
+            EXPECT_EQ(fake::state().current, c.after) << c.before;
         }
         fake::deliverMouse(host, GLUT_LEFT_BUTTON, GLUT_UP, inPanel ? 22 : 2, 10);
     }
