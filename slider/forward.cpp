@@ -134,7 +134,8 @@ Handler handlerFor(const Host* host, Handler Forward::*kind, int* x, int* y) {
 bool parentIgnoresRepeats() { return glutDeviceGet(GLUT_DEVICE_IGNORE_KEY_REPEAT) != 0; }
 
 void heldReleaseTimer(int chain) {
-    if (static_cast<unsigned>(chain) != interaction.heldRelease.chain) return;
+    const HeldRelease& held = interaction.heldRelease;
+    if (held.parent == 0 || static_cast<unsigned>(chain) != held.chain) return;
     const ProgramWindowAfter after;
     _wexoSendHeldRelease();
 }

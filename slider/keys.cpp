@@ -94,7 +94,9 @@ bool holdKey(Slider* slider, int key) {
 }
 
 void keyReleased(int chain) {
-    if (static_cast<unsigned>(chain) != interaction.keyChain) return;
+    if (static_cast<unsigned>(chain) != interaction.keyChain ||
+        interaction.keyEdit.slider == nullptr)
+        return;
     // The done callback runs with the parent current; the program's idle
     // function and timers go on seeing their own window.
     const ProgramWindowAfter after;

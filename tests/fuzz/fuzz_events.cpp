@@ -2699,6 +2699,10 @@ void entry(int window, int state);
 void keyAt(int window) {
     const int last = world.keyWindow;
     if (last != window && isSlider(last) && fake::window(last).entry != nullptr) {
+        reports.clear();
+        wants.clear();
+        forwarded.clear();
+        fake::clearCalls();
         entry(last, GLUT_LEFT);
         checkEveryStep();
         reports.clear();
@@ -2983,10 +2987,9 @@ void heldReleaseFiring(const fake::Timer& next, unsigned long end) {
     CHECK(forwarded.empty(), "a held release's timer forwarded %zu keys", forwarded.size());
     checkNoReports("a held release's timer");
     checkValuesKept(before, "a held release's timer");
-    checkCurrent(
-        afterTimer(current,
-                   sends && fake::exists(parent) && world.forwards.count(parent) != 0 ? parent : 0),
-        "a held release's timer");
+    const bool delivers = fake::exists(parent) && world.forwards.count(parent) != 0;
+    checkCurrent(!sends ? current : afterTimer(current, delivers ? parent : 0),
+                 "a held release's timer");
 }
 
 bool closesHost(int window) {
@@ -3935,11 +3938,13 @@ void panelGesture(Bytes& in) {
         return;
     trace("gesture over panel %d", panel);
     // The pointer comes from the slider window it was over, if any.
-    if (world.pointerWindow != 0 && isSlider(world.pointerWindow))
-        entry(world.pointerWindow, GLUT_LEFT);
     const int parent = world.panels.at(panel).parent;
     // Held releases are followed over slider windows only.
     if (world.held.parent != 0 || world.ignoring.count(parent) != 0) return;
+    if (world.pointerWindow != 0 && isSlider(world.pointerWindow))
+        entry(world.pointerWindow, GLUT_LEFT);
+    // And from where the last key went.
+    keyAt(panel);
     const unsigned long firstTimer = fake::state().armed;
     const auto before = valuesNow();
     unsigned held = 0;
