@@ -101,6 +101,9 @@ void freeGone() {
 void _wexoDestroyTimer(int) {
     endingArmed = false;
     freeGone();
+    // freeglut leaves no window current when the current one is destroyed:
+    // the program's idle function needs one.
+    const ProgramWindowAfter after;
     while (Host* host = newestIn(EndStage::kSeen)) {
         host->ending = EndStage::kHanded;
         glutDestroyWindow(host->window);
@@ -116,9 +119,16 @@ void _wexoDestroyTimer(int) {
 
 bool _wexoIsEnding(int window) { return linkOf(window) != nullptr; }
 
+const Host* _wexoEndingHost(int window) {
+    Host** link = linkOf(window);
+    return link != nullptr ? *link : nullptr;
+}
+
 // freeglut makes the closing window current for this notice.
 void _wexoHostClosed() {
     const int window = glutGetWindow();
+    // A release held back goes to its parent while the parent is still there.
+    _wexoSendHeldRelease();
     if (Host** link = linkOf(window)) {
         Host* host = *link;
         *link = host->next;

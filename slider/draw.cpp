@@ -546,6 +546,7 @@ void _wexoHostDisplay() {
 // the projection keeps to the size the host is drawn for.
 // A panel's back buffer may have lost its last frame with either notice.
 void _wexoHostReshape(int width, int height) {
+    const ProgramWindowAfter after;
     Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
     host->reportedWidth = width;
@@ -558,6 +559,7 @@ void _wexoHostReshape(int width, int height) {
 
 // freeglut drops the redraws asked for while the window is fully covered.
 void _wexoHostStatus(int state) {
+    const ProgramWindowAfter after;
     Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
     host->frameKept = 0;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include <GL/glut.h>
+// After glut.h, which defines what it needs.
+#include <GL/freeglut_ext.h>
 
 #include "wexo_internal.h"
 
@@ -112,6 +114,10 @@ Forward* _wexoForwardOf(int parent) {
 
 namespace {
 
+// Longer than the moment between the release and the press of an
+// auto-repeat, which X sends together.
+constexpr unsigned kRepeatPairMs = 30;
+
 // The parent's handler of that kind, if it asked for one: then with the
 // parent current and the pointer in its pixels.
 template <class Handler>
@@ -122,22 +128,78 @@ Handler handlerFor(const Host* host, Handler Forward::*kind, int* x, int* y) {
     return forward->*kind;
 }
 
+// freeglut keeps glutIgnoreKeyRepeat per window and drops the repeats of the
+// window under the pointer only: over a slider, the toolkit drops them for
+// the parent. Asked with the parent current.
+bool parentIgnoresRepeats() { return glutDeviceGet(GLUT_DEVICE_IGNORE_KEY_REPEAT) != 0; }
+
+void heldReleaseTimer(int chain) {
+    const HeldRelease& held = interaction.heldRelease;
+    if (held.parent == 0 || static_cast<unsigned>(chain) != held.chain) return;
+    const ProgramWindowAfter after;
+    _wexoSendHeldRelease();
+}
+
+// The press of the key whose release waits, over the same parent: an
+// auto-repeat, which a parent that ignores repeats never hears.
+bool repeatOfHeld(const Host* host, bool special, int key) {
+    const HeldRelease& held = interaction.heldRelease;
+    if (held.parent == 0 || held.parent != host->parent || held.special != special ||
+        held.key != key)
+        return false;
+    interaction.heldRelease.parent = 0;
+    return true;
+}
+
+template <class Handler, class Key>
+void forwardRelease(const Host* host, bool special, Handler Forward::*kind, Key key, int x, int y) {
+    _wexoSendHeldRelease();
+    Handler handler = handlerFor(host, kind, &x, &y);
+    if (handler == nullptr) return;
+    if (!parentIgnoresRepeats()) {
+        handler(key, x, y);
+        return;
+    }
+    HeldRelease& held = interaction.heldRelease;
+    held = HeldRelease{host->parent, special, key, x, y, held.chain + 1};
+    glutTimerFunc(kRepeatPairMs, heldReleaseTimer, static_cast<int>(held.chain));
+}
+
 }  // namespace
 
+void _wexoSendHeldRelease() {
+    const HeldRelease held = interaction.heldRelease;
+    if (held.parent == 0) return;
+    interaction.heldRelease.parent = 0;
+    const Forward* forward = _wexoForwardOf(held.parent);
+    if (forward == nullptr) return;
+    glutSetWindow(held.parent);
+    if (glutGetWindow() != held.parent) return;
+    if (held.special) {
+        if (forward->specialUp != nullptr) forward->specialUp(held.key, held.x, held.y);
+    } else if (forward->keyboardUp != nullptr) {
+        forward->keyboardUp(static_cast<unsigned char>(held.key), held.x, held.y);
+    }
+}
+
 void _wexoForwardSpecial(const Host* host, int key, int x, int y) {
+    if (repeatOfHeld(host, true, key)) return;
+    _wexoSendHeldRelease();
     if (auto* special = handlerFor(host, &Forward::special, &x, &y)) special(key, x, y);
 }
 
 void _wexoForwardKeyboard(const Host* host, unsigned char key, int x, int y) {
+    if (repeatOfHeld(host, false, key)) return;
+    _wexoSendHeldRelease();
     if (auto* keyboard = handlerFor(host, &Forward::keyboard, &x, &y)) keyboard(key, x, y);
 }
 
 void _wexoForwardSpecialUp(const Host* host, int key, int x, int y) {
-    if (auto* specialUp = handlerFor(host, &Forward::specialUp, &x, &y)) specialUp(key, x, y);
+    forwardRelease(host, true, &Forward::specialUp, key, x, y);
 }
 
 void _wexoForwardKeyboardUp(const Host* host, unsigned char key, int x, int y) {
-    if (auto* keyboardUp = handlerFor(host, &Forward::keyboardUp, &x, &y)) keyboardUp(key, x, y);
+    forwardRelease(host, false, &Forward::keyboardUp, key, x, y);
 }
 
 }  // namespace wexo

@@ -77,6 +77,7 @@ Slider* pointerTarget(const Host* host, int button, int state, int x, int y) {
 }  // namespace
 
 void _wexoHostMouse(int button, int state, int x, int y) {
+    const ProgramWindowAfter after;
     const Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
     const bool held = grabbed(host);
@@ -92,6 +93,7 @@ void _wexoHostMouse(int button, int state, int x, int y) {
 // its slider's wherever the pointer is; leaving the rectangle of a panel's
 // slider held is leaving its window.
 void _wexoHostMotion(int x, int y) {
+    const ProgramWindowAfter after;
     Slider* held = interaction.grabSlider;
     if (held != nullptr && interaction.repeatDirection != 0 && held->id == interaction.repeatSlider)
         _wexoHeldPointerAt(held, localX(held, x), localY(held, y));
@@ -104,6 +106,7 @@ void _wexoHostMotion(int x, int y) {
 }
 
 void _wexoHostPassive(int x, int y) {
+    const ProgramWindowAfter after;
     const Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
     Slider* slider = _wexoSliderAt(host, x, y);
@@ -113,8 +116,10 @@ void _wexoHostPassive(int x, int y) {
 }
 
 void _wexoHostEntry(int state) {
+    const ProgramWindowAfter after;
     const Host* host = _wexoCurrentHost();
     if (host == nullptr || state != GLUT_LEFT) return;
+    _wexoForgetTakenKeys(host->window);
     if (!host->panel) {
         _wexoSliderLeft(_wexoSliderOfHost(host));
         return;
@@ -130,6 +135,7 @@ void _wexoHostEntry(int state) {
 // GLUT gives keys to the window under the pointer: a panel's are for the
 // slider under it, or for the parent's forwarding beside them.
 void _wexoHostSpecial(int key, int x, int y) {
+    const ProgramWindowAfter after;
     const Host* host = _wexoCurrentHost();
     if (host == nullptr || _wexoFocusSpecial(host, key, x, y)) return;
     Slider* slider = keyTarget(host, x, y);
@@ -141,8 +147,13 @@ void _wexoHostSpecial(int key, int x, int y) {
 }
 
 void _wexoHostSpecialUp(int key, int x, int y) {
+    const ProgramWindowAfter after;
     const Host* host = _wexoCurrentHost();
-    if (host == nullptr || _wexoFocusSpecialUp(host, key, x, y)) return;
+    if (host == nullptr) {
+        _wexoForwardGoingKeyUp(key, x, y);
+        return;
+    }
+    if (_wexoFocusSpecialUp(host, key, x, y)) return;
     Slider* slider = _wexoSliderAt(host, x, y);
     if (slider == nullptr) {
         _wexoHostKeyUp(host, key, x, y);
@@ -152,6 +163,7 @@ void _wexoHostSpecialUp(int key, int x, int y) {
 }
 
 void _wexoHostKeyboard(unsigned char key, int x, int y) {
+    const ProgramWindowAfter after;
     const Host* host = _wexoCurrentHost();
     if (host == nullptr || _wexoFocusKeyboard(host, key, x, y)) return;
     Slider* slider = keyTarget(host, x, y);

@@ -278,6 +278,8 @@ void _wexoSliderTimer(int value) {
     const float before = slider->value;
     _wexoPage(slider, interaction.repeatDirection);
     _wexoRelight(slider);
+    // The program's idle function and timers go on seeing their own window.
+    const ProgramWindowAfter after;
     glutSetWindow(slider->host->window);
     _wexoAskFrame(slider->host);
     _wexoReport(slider, before);

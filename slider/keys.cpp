@@ -4,6 +4,8 @@
 // After glut.h, which defines what it needs.
 #include <GL/freeglut_ext.h>
 
+#include <initializer_list>
+
 #include "wexo_internal.h"
 
 namespace wexo {
@@ -48,20 +50,28 @@ Move usedMove(const Slider* slider, int key) {
     return moveFor(key);
 }
 
-// Whether the slider took the key's press, for the release. freeglut's codes
-// all lie below 256.
-bool* takenFlag(bool* flags, int key) { return key >= 0 && key < 256 ? &flags[key] : nullptr; }
+// The window a slider took the key's press over, for the release: the one
+// the press reached, which is current, a host's or, for a key the program
+// passed on to the focus, the program's. freeglut's codes all lie below 256.
+int* takenOver(int* windows, int key) { return key >= 0 && key < 256 ? &windows[key] : nullptr; }
 
-void take(bool* flags, int key) {
-    if (bool* flag = takenFlag(flags, key)) *flag = true;
+// A release the program may be waiting for comes before the press a slider
+// takes; the window the press reached stays current.
+void take(int* windows, int key) {
+    const int window = glutGetWindow();
+    _wexoSendHeldRelease();
+    _wexoRestoreWindow(window);
+    if (int* slot = takenOver(windows, key)) *slot = window;
 }
 
-// True once for a release whose press the slider took.
-bool releaseTaken(bool* flags, int key) {
-    bool* flag = takenFlag(flags, key);
-    if (flag == nullptr || !*flag) return false;
-    *flag = false;
-    return true;
+// True once for a release over the window that took the press, the pointer
+// in it since; any release ends the key's record.
+bool releaseTaken(int* windows, int key) {
+    int* window = takenOver(windows, key);
+    if (window == nullptr || *window == 0) return false;
+    const bool taken = *window == glutGetWindow();
+    *window = 0;
+    return taken;
 }
 
 // The pointer in the host's pixels, as forwarding takes it.
@@ -88,7 +98,13 @@ bool holdKey(Slider* slider, int key) {
 }
 
 void keyReleased(int chain) {
-    if (static_cast<unsigned>(chain) == interaction.keyChain) _wexoEndEdit(&interaction.keyEdit);
+    if (static_cast<unsigned>(chain) != interaction.keyChain ||
+        interaction.keyEdit.slider == nullptr)
+        return;
+    // The done callback runs with the parent current; the program's idle
+    // function and timers go on seeing their own window.
+    const ProgramWindowAfter after;
+    _wexoEndEdit(&interaction.keyEdit);
 }
 
 }  // namespace
@@ -165,11 +181,29 @@ void _wexoHostKeyUp(const Host* host, int key, int x, int y) {
     if (!releaseTaken(interaction.takenSpecials, key)) _wexoForwardSpecialUp(host, key, x, y);
 }
 
+void _wexoForwardGoingKeyUp(int key, int x, int y) {
+    if (const Host* going = _wexoEndingHost(glutGetWindow()))
+        _wexoForwardSpecialUp(going, key, x, y);
+}
+
+void _wexoForgetTakenKeys(int window) {
+    for (int* windows : {interaction.takenCharacters, interaction.takenSpecials}) {
+        for (int key = 0; key < 256; key++) {
+            if (windows[key] == window) windows[key] = 0;
+        }
+    }
+}
+
 void _wexoHostKeyboardUp(unsigned char key, int x, int y) {
+    const ProgramWindowAfter after;
     const Host* host = _wexoCurrentHost();
-    if (host == nullptr || _wexoFocusKeyboardUp(host, key) ||
-        releaseTaken(interaction.takenCharacters, key))
+    if (host == nullptr) {
+        // Its sliders are gone, so no press was theirs.
+        if (const Host* going = _wexoEndingHost(glutGetWindow()))
+            _wexoForwardKeyboardUp(going, key, x, y);
         return;
+    }
+    if (_wexoFocusKeyboardUp(host, key) || releaseTaken(interaction.takenCharacters, key)) return;
     _wexoForwardKeyboardUp(host, key, x, y);
 }
 

@@ -79,6 +79,7 @@ void _wexoUnlinkHost(Host* host) {
         // Its sliders are gone: a panel's grid is empty.
         _wexoIndexFree(&host->grid);
     }
+    _wexoForgetTakenKeys(host->window);
     if (interaction.grabHost == host->window) {
         interaction.grabHost = 0;
         interaction.grabSlider = nullptr;
@@ -140,6 +141,33 @@ SavedWindow _wexoSaveWindow() {
 void _wexoRestoreSaved(SavedWindow saved) {
     if (saved.host && _wexoHostOf(saved.window) == nullptr) return;
     _wexoRestoreWindow(saved.window);
+}
+
+int _wexoParentOfHost(int window) {
+    if (const Host* host = _wexoHostOf(window)) return host->parent;
+    for (const Host* host = endingList; host != nullptr; host = host->next) {
+        if (host->window == window) return host->parent;
+    }
+    return 0;
+}
+
+namespace {
+
+int programWindow(int window) {
+    const int parent = _wexoParentOfHost(window);
+    return parent != 0 ? parent : window;
+}
+
+}  // namespace
+
+ProgramWindowAfter::ProgramWindowAfter() : window_(programWindow(glutGetWindow())) {}
+
+// A parent outlives its children's handlers, and the toolkit destroys only
+// hosts' windows: freeglut closes windows at the end of the loop's turn. With
+// none current at the start, what the toolkit made current stands, a host's
+// window giving way to its parent.
+ProgramWindowAfter::~ProgramWindowAfter() {
+    _wexoRestoreWindow(window_ != 0 ? window_ : programWindow(glutGetWindow()));
 }
 
 bool _wexoGlutReady() { return glutGet(GLUT_INIT_STATE) != 0; }

@@ -18,9 +18,14 @@
  * given, which puts the slider beyond the far edge; give one of them positive.
  *
  * A slider is named by its child window's identifier, which creation returns.
- * The current window is kept as GLUT keeps it: creation leaves the new
- * slider's window current, every other function leaves current the window
- * that was current when it was called. Call glutInit first.
+ * The current window is the one that would be current if the sliders were
+ * not there: every handler of a slider's window or a panel returns with the
+ * parent current, and each of the toolkit's timers with the window current
+ * when it fired (its parent for a slider's window or a panel), so that a
+ * glutPostRedisplay() from the program's idle function redraws the program's
+ * window. Creation leaves the new slider's window current, every other
+ * function leaves current the window that was current when it was called.
+ * Call glutInit first.
  *
  * The knob is 43 pixels long; a slider needs 50 along its axis for any
  * travel, and one shorter ignores the user and keeps its value. A press on
@@ -133,16 +138,20 @@ int wexoSetSliderWheel(int slider, int enabled);
  * slider does not use (every key while its keyboard is off or it is disabled,
  * and any key pressed with Shift, Ctrl or Alt) go to these, as
  * if the slider were not there: x and y in the parent's pixels, the parent
- * current. Usually the parent's own keyboard and special handlers. NULL for
- * both stops it. 0; -1 for a parent that is no window. */
+ * current; with glutIgnoreKeyRepeat(1) on the parent, a held key arrives
+ * once (a slider's own keys repeat as ever). Usually the parent's own
+ * keyboard and special handlers. NULL for both stops it. 0; -1 for a parent
+ * that is no window, or a panel. */
 int wexoForwardKeys(int parent, void (*keyboard)(unsigned char key, int x, int y),
                     void (*special)(int key, int x, int y));
-/* The releases of the keys a slider of the parent does not use (those that
- * wexoForwardKeys forwards, every key over a disabled slider or one whose
- * keyboard is off) go to these, as GLUT delivers them, an auto-repeat's
- * release included: x and y in the parent's pixels, the parent current.
- * NULL for both stops it; wexoForwardKeys is kept as it is. 0; -1 for a
- * parent that is no window. */
+/* Releases go to these, as GLUT delivers them, an auto-repeat's release
+ * included: x and y in the parent's pixels, the parent current. A release is
+ * a slider's only where a slider of the same window took the key's press and
+ * the pointer has not left that window since; every other one goes on, so
+ * that no key the program saw pressed stays held. While the parent ignores
+ * key repeats a release waits 30 ms: a press of the key meanwhile is an
+ * auto-repeat, and neither goes on. NULL for both stops it; wexoForwardKeys
+ * is kept as it is. 0; -1 for a parent that is no window, or a panel. */
 int wexoForwardKeyUps(int parent, void (*keyboardUp)(unsigned char key, int x, int y),
                       void (*specialUp)(int key, int x, int y));
 /* Nonzero lets the user type a value, whether or not the keyboard is on:
@@ -157,9 +166,10 @@ int wexoForwardKeyUps(int parent, void (*keyboardUp)(unsigned char key, int x, i
  * text that is wholly one finite number as strtod reads it (an overflow is
  * refused, an underflow is 0): clamped to the range, onto the nearest
  * position with steps, reported as a key press is and told as done when it
- * changed; other text keeps the entry open. Escape, the pointer leaving the
- * slider (unless focused, see wexoSetFocus), disabling it or any press closes
- * it unchanged; a press on the
+ * changed; other text keeps the entry open. In a locale with a decimal
+ * comma "12,5" commits 12.5, and a typed "." is dropped, so "12.5" commits
+ * 125. Escape, the pointer leaving the slider (unless focused, see
+ * wexoSetFocus), disabling it or any press closes it unchanged; a press on the
  * slider does nothing else. A slider too small to show the text opens none.
  * 0 (the default) turns it off. 0; -1 for an id that is no slider. */
 int wexoSetSliderTyping(int slider, int enabled);
@@ -246,7 +256,8 @@ int wexoIsSlider(int id);
 /* Forgets the slider at once, ending a drag, an auto-repeat or an edit on it
  * (whose done callback already finds no slider), and destroys its window in
  * a later turn of the event loop, unless GLUT has closed it meanwhile. Leaves
- * the parent current if the slider's window was. A slider in a panel is taken
+ * the parent current if the slider's window was (where glutDestroyWindow
+ * leaves none). A slider in a panel is taken
  * out of it, and the panel drawn anew. 0; -1 for an id that is no slider,
  * also the second time. A slider whose window or parent GLUT destroys is
  * forgotten when freeglut closes it. */

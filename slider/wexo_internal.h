@@ -308,6 +308,8 @@ void _wexoUnlinkHost(Host* host);
 // Whether the program destroyed the host whose window this is, and freeglut
 // has not closed it yet: its handlers then do nothing.
 bool _wexoIsEnding(int window);
+// Its record then, or null.
+const Host* _wexoEndingHost(int window);
 // Hands the windows of destroyed hosts to freeglut, each in a later turn
 // than the program's call, and frees the sliders destroyed before.
 void _wexoDestroyTimer(int);
@@ -381,6 +383,28 @@ struct SavedWindow {
 };
 SavedWindow _wexoSaveWindow();
 void _wexoRestoreSaved(SavedWindow saved);
+// freeglut makes a window current for its handler and leaves it current
+// after, so that the program's idle function and timers would see the host's
+// window. Made at the start of a host's handler or of the toolkit's timer,
+// this makes current when it returns the window current at the start, or the
+// host's parent for a host's window, as if the slider were not there (with
+// none current at the start, the program's window of what is current then).
+// freeglut gives the display handler's caller its current window back by
+// itself.
+class ProgramWindowAfter {
+public:
+    ProgramWindowAfter();
+    ~ProgramWindowAfter();
+    ProgramWindowAfter(const ProgramWindowAfter&) = delete;
+    ProgramWindowAfter& operator=(const ProgramWindowAfter&) = delete;
+    ProgramWindowAfter(ProgramWindowAfter&&) = delete;
+    ProgramWindowAfter& operator=(ProgramWindowAfter&&) = delete;
+
+private:
+    int window_;
+};
+// The parent of a host's window, also of one on its way out; 0 for none.
+int _wexoParentOfHost(int window);
 
 // Whether a caller's format is one printf conversion of a float: flags from
 // "-+ #0", width and precision of two digits at most, one of "fFeEgG", and
@@ -471,6 +495,17 @@ struct Entry {
     int selectTo;
 };
 
+// A release of a forwarded key that waits to see whether a press of it
+// follows at once.
+struct HeldRelease {
+    int parent;  // 0: none waits
+    bool special;
+    int key;
+    int x;  // in the parent's pixels
+    int y;
+    unsigned chain;  // the timer armed for it carries this
+};
+
 struct Interaction {
     // The drag.
     Slider* dragSlider;  // the slider whose knob is held, if any
@@ -523,10 +558,17 @@ struct Interaction {
     Edit keyEdit;
     int heldKey;
     unsigned keyChain;  // a pending release is for this chain only
-    // Keys whose presses a slider took, characters and special keys: their
-    // releases are the slider's too, every other release is forwarded.
-    bool takenCharacters[256];
-    bool takenSpecials[256];
+    // Keys whose presses a slider took, characters and special keys, each
+    // with the host's window it took it over; 0 for none. A release is the
+    // slider's only over that host, with the pointer in it since the press;
+    // every other release is forwarded, so that no key the program saw
+    // pressed stays held for it.
+    int takenCharacters[256];
+    int takenSpecials[256];
+    // A forwarded release held back while the parent ignores key repeats:
+    // X sends each repeat as a release and at once a press, and the pair
+    // then reaches the program as nothing.
+    HeldRelease heldRelease;
     // A wheel notch's lasts while it is handled.
     Edit notchEdit;
     // One keyboard, so one entry for all sliders.
@@ -587,6 +629,14 @@ void _wexoSliderSpecialUp(Slider* slider, int key, int x, int y);
 // A special key's release beside every slider of a panel, in the host's
 // pixels: forwarded unless a slider took its press.
 void _wexoHostKeyUp(const Host* host, int key, int x, int y);
+// The pointer left the host's window, or the window is going: the releases of
+// the keys pressed over it are forwarded from now on.
+void _wexoForgetTakenKeys(int window);
+// A special key's release over a host's window on its way out, whose sliders
+// are gone: forwarded, as the program may have seen the press.
+void _wexoForwardGoingKeyUp(int key, int x, int y);
+// A release held back is delivered now, before whatever comes next.
+void _wexoSendHeldRelease();
 // The pointer has left the slider.
 void _wexoSliderLeft(Slider* slider);
 // What the slider does with a key or a release, the host's window current;

@@ -147,8 +147,10 @@ void endTurn() {
 }
 
 void deliverDisplay(int id) {
+    const int before = theState.current;
     theState.current = id;
     if (auto* handler = window(id).display) handler();
+    if (exists(before)) theState.current = before;
 }
 
 void deliverReshape(int id, int width, int height) {
@@ -192,6 +194,26 @@ void deliverSpecialUp(int id, int key, int x, int y, int modifiers) {
 
 void deliverKeyboard(int id, unsigned char key, int x, int y, int modifiers) {
     deliverInput(id, modifiers, &Window::keyboard, key, x, y);
+}
+
+namespace {
+
+bool dropsRepeats(int id) {
+    return theState.keyRepeat == GLUT_KEY_REPEAT_OFF || window(id).ignoreKeyRepeat;
+}
+
+}  // namespace
+
+void deliverSpecialRepeat(int id, int key, int x, int y, int modifiers) {
+    if (dropsRepeats(id)) return;
+    deliverSpecialUp(id, key, x, y, modifiers);
+    if (exists(id)) deliverSpecial(id, key, x, y, modifiers);
+}
+
+void deliverKeyboardRepeat(int id, unsigned char key, int x, int y, int modifiers) {
+    if (dropsRepeats(id)) return;
+    deliverKeyboardUp(id, key, x, y, modifiers);
+    if (exists(id)) deliverKeyboard(id, key, x, y, modifiers);
 }
 
 void deliverWindowStatus(int id, int state) {
@@ -240,6 +262,7 @@ void advance(unsigned long ms) {
             timer.handler(timer.value);
         }
         endTurn();
+        if (theState.idle != nullptr) theState.idle();
         auto next = std::min_element(theState.timers.begin(), theState.timers.end(), firesFirst);
         if (next == theState.timers.end() || next->due > end) break;
         theState.now = next->due;
@@ -525,6 +548,38 @@ void glutTimerFunc(unsigned int ms, void (*handler)(int), int value) {
     auto& s = fake::theState;
     record("glutTimerFunc", {double(ms), double(value)});
     s.timers.push_back(fake::Timer{s.now + ms, s.armed++, handler, value});
+}
+
+void glutIdleFunc(void (*handler)()) {
+    record("glutIdleFunc");
+    fake::theState.idle = handler;
+}
+
+void glutIgnoreKeyRepeat(int ignore) {
+    record("glutIgnoreKeyRepeat", {double(ignore)});
+    if (!fake::needsWindow("glutIgnoreKeyRepeat")) return;
+    fake::currentWindow()->ignoreKeyRepeat = ignore != 0;
+}
+
+void glutSetKeyRepeat(int repeatMode) {
+    record("glutSetKeyRepeat", {double(repeatMode)});
+    fake::theState.keyRepeat =
+        repeatMode == GLUT_KEY_REPEAT_OFF ? GLUT_KEY_REPEAT_OFF : GLUT_KEY_REPEAT_ON;
+}
+
+// The current window's glutIgnoreKeyRepeat, and glutSetKeyRepeat's mode.
+int glutDeviceGet(GLenum query) {
+    record("glutDeviceGet", {double(query)});
+    switch (query) {
+        case GLUT_DEVICE_IGNORE_KEY_REPEAT: {
+            const auto* w = fake::currentWindow();
+            return w != nullptr && w->ignoreKeyRepeat ? 1 : 0;
+        }
+        case GLUT_DEVICE_KEY_REPEAT:
+            return fake::theState.keyRepeat;
+        default:
+            return 0;
+    }
 }
 
 void glutDisplayFunc(void (*handler)()) {

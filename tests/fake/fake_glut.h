@@ -40,6 +40,9 @@ struct Window {
     void (*entry)(int) = nullptr;   // GLUT_ENTERED or GLUT_LEFT
     void (*close)() = nullptr;      // freeglut's notice that the window is going
     void (*status)(int) = nullptr;  // GLUT_HIDDEN, GLUT_FULLY_RETAINED, ...
+    // glutIgnoreKeyRepeat: freeglut then drops the auto-repeats of keys
+    // delivered to this window.
+    bool ignoreKeyRepeat = false;
 };
 
 // The stand-in's own 8x13 font: whether a glyph's bit at column 0..7 and
@@ -124,6 +127,12 @@ struct State {
     std::string glVersion = "2.1";
     std::string glExtensions;
     std::map<int, Context> contexts;  // by window
+    // glutSetKeyRepeat: GLUT_KEY_REPEAT_OFF drops the auto-repeats of every
+    // window.
+    int keyRepeat = 1;  // GLUT_KEY_REPEAT_ON
+    // glutIdleFunc's, which advance() runs at the end of each turn with
+    // whatever window is current.
+    void (*idle)() = nullptr;
 };
 
 State& state();
@@ -149,7 +158,9 @@ void note(const std::string& name, std::vector<double> args = {});
 
 void clearRedisplays();
 
-// Events as GLUT delivers them: the window made current, then its handler.
+// Events as GLUT delivers them: the window made current, then its handler,
+// after which whatever window is current stays so; only a display handler's
+// caller gets its current window back, as freeglut's redraw gives it.
 void deliverDisplay(int id);
 void deliverReshape(int id, int width, int height);
 void deliverMouse(int id, int button, int state, int x, int y);
@@ -162,6 +173,11 @@ void deliverSpecial(int id, int key, int x, int y, int modifiers = 0);
 void deliverSpecialUp(int id, int key, int x, int y, int modifiers = 0);
 // An ASCII key with the pointer at (x, y) in that window.
 void deliverKeyboard(int id, unsigned char key, int x, int y, int modifiers = 0);
+// One auto-repeat of a held key, as freeglut delivers it to the window:
+// a release and at once a press, or nothing where the window ignores key
+// repeats or glutSetKeyRepeat turned them off.
+void deliverSpecialRepeat(int id, int key, int x, int y, int modifiers = 0);
+void deliverKeyboardRepeat(int id, unsigned char key, int x, int y, int modifiers = 0);
 // The window shown, covered or uncovered (GLUT_FULLY_RETAINED and the rest).
 void deliverWindowStatus(int id, int state);
 // Its release.
@@ -184,7 +200,8 @@ void endTurn();
 
 // Runs the clock forward turn by turn, as GLUT's loop does: each turn fires
 // the timers due when it began (and those armed meanwhile that are due then
-// too) in order, with whatever window is current, then ends. The first turn
+// too) in order, with whatever window is current, then ends, and the idle
+// function, if any, runs. The first turn
 // is the one the events delivered so far belong to.
 void advance(unsigned long ms);
 // Pending timers.

@@ -291,6 +291,17 @@ struct PanelSliderModel {
     int x = 0, y = 0, width = 0, height = 0;  // as given, in the panel's pixels
 };
 
+// A forwarded release held back: it reaches the parent unless a press of the
+// key follows at once.
+struct HeldRelease {
+    int parent = 0;  // 0: none
+    bool ascii = false;
+    int key = 0;
+    int x = 0;  // in the parent's pixels
+    int y = 0;
+    unsigned long order = 0;  // its timer's arming order
+};
+
 struct World {
     int main = 0;
     std::vector<int> parents;      // live top-level windows sliders may go in
@@ -322,10 +333,23 @@ struct World {
     std::set<unsigned long> releases;       // key releases that would end the key edit
     std::set<unsigned long> releaseTimers;  // every key release armed, by order
     std::map<int, Forwarding> forwards;     // by parent
-    // Special keys and characters whose presses a slider took: their
-    // releases are its own.
-    std::set<int> taken;
-    std::set<int> takenCharacters;
+    // Special keys and characters whose presses a slider took, each with its
+    // window: a release there is its own while the pointer has not left it.
+    std::map<int, int> taken;
+    std::map<int, int> takenCharacters;
+    // The keys the user holds down, ASCII or special, and where the last key
+    // event went, with that window's parent: there the user lets them go.
+    std::set<std::pair<bool, int>> down;
+    int keyWindow = 0;
+    int keyParent = 0;
+    // The keys the program heard pressed and not yet released, through its
+    // windows' own handlers or forwarding, with the window that heard them.
+    std::map<std::pair<bool, int>, int> programHeld;
+    // Parents that ignore key repeats (glutIgnoreKeyRepeat), and the forwarded
+    // release the toolkit holds back for one of them, with its timer.
+    std::set<int> ignoring;
+    HeldRelease held;
+    std::set<unsigned long> heldTimers;
     // The entry a value is typed into, on slider `entry` (0: none): its text,
     // its cursor, and its selection from..to.
     int entry = 0;
@@ -629,14 +653,38 @@ struct Forwarded {
 
 std::vector<Forwarded> forwarded;
 
+// A press counts as held for the program while the window that heard it
+// hears releases; forwarding's handlers 1 and 2 press, 3 and 4 release.
+void heard(bool ascii, int key, bool press, bool hearsReleases) {
+    if (!press) {
+        world.programHeld.erase({ascii, key});
+    } else if (hearsReleases) {
+        world.programHeld[{ascii, key}] = fake::state().current;
+    }
+}
+
+bool forwardsReleases(int parent, bool ascii) {
+    const auto it = world.forwards.find(parent);
+    return it != world.forwards.end() &&
+           (ascii ? it->second.keyboardUp : it->second.specialUp) != 0;
+}
+
 template <int N>
 void keyboardHandler(unsigned char key, int x, int y) {
     forwarded.push_back(Forwarded{true, N, key, x, y, fake::state().current});
+    heard(true, key, N <= 2, forwardsReleases(fake::state().current, true));
 }
 template <int N>
 void specialHandler(int key, int x, int y) {
     forwarded.push_back(Forwarded{false, N, key, x, y, fake::state().current});
+    heard(false, key, N <= 2, forwardsReleases(fake::state().current, false));
 }
+
+// A parent's own key handlers, as a program has them.
+void ownKeyboard(unsigned char key, int, int) { heard(true, key, true, true); }
+void ownKeyboardUp(unsigned char key, int, int) { heard(true, key, false, true); }
+void ownSpecial(int key, int, int) { heard(false, key, true, true); }
+void ownSpecialUp(int key, int, int) { heard(false, key, false, true); }
 
 void (*const kKeyboards[])(unsigned char, int, int) = {nullptr, keyboardHandler<1>,
                                                        keyboardHandler<2>};
@@ -730,6 +778,24 @@ void checkNoReports(const char* what = "a step that reports nothing") {
 void checkCurrent(int want, const char* after) {
     CHECK(fake::state().current == want, "after %s window %d is current, want %d", after,
           fake::state().current, want);
+}
+
+// After a handler of a slider's window or a panel its parent is current, the
+// program's own window, as if the slider were not there; a window whose
+// handlers freeglut cleared stays current after its event.
+int afterHandler(int window, bool handled) {
+    const int parent = fake::window(window).parent;
+    return handled && parent != 0 ? parent : window;
+}
+
+// After the toolkit's timers the window current when one fired is, or its
+// parent for a slider's window or a panel; with none current then, the
+// parent the timer made current, if any (`made`).
+int afterTimer(int current, int made = 0) {
+    if (current == 0) return made;
+    if (!fake::exists(current)) return current;
+    const int parent = fake::window(current).parent;
+    return parent != 0 ? parent : current;
 }
 
 // The contract for every function but creation: the window current on entry
@@ -1233,6 +1299,10 @@ void newParent(Bytes& in) {
     fake::state().initHeight = std::clamp(h, 1, 65535);
     const int id = glutCreateWindow("parent");
     glutReshapeFunc(parentReshape);
+    glutKeyboardFunc(ownKeyboard);
+    glutKeyboardUpFunc(ownKeyboardUp);
+    glutSpecialFunc(ownSpecial);
+    glutSpecialUpFunc(ownSpecialUp);
     trace("parent %d %dx%d", id, fake::state().initWidth, fake::state().initHeight);
     world.parents.push_back(id);
 }
@@ -1740,6 +1810,11 @@ void forwardKeyUps(Bytes& in) {
     f.keyboardUp = keyboardUp;
     f.specialUp = specialUp;
     forgetIfNone(parent);
+    // Releases it no longer asks for can no longer reach it.
+    for (auto it = world.programHeld.begin(); it != world.programHeld.end();) {
+        const bool lost = it->second == parent && !forwardsReleases(parent, it->first.first);
+        it = lost ? world.programHeld.erase(it) : std::next(it);
+    }
 }
 
 void setIncrements(Bytes& in) {
@@ -2486,7 +2561,7 @@ void wheelButton(int window, int button, int state, int modifiers, int x, int y,
         checkNoReports("a wheel event that does nothing");
         checkValuesKept(before, "a wheel event that does nothing");
         CHECK(fake::pendingTimers() == timersBefore, "a wheel event armed a timer");
-        checkCurrent(window, "a wheel event that does nothing");
+        checkCurrent(afterHandler(window, true), "a wheel event that does nothing");
         std::set<int> touched;
         if (relit) touched.insert(window);
         if (closedEntry != 0) touched.insert(closedEntry);
@@ -2505,8 +2580,6 @@ void wheelButton(int window, int button, int state, int modifiers, int x, int y,
     wantChange(window, held, value);
     const bool changed = value != held;
     if (changed) want(window, true, value, editingOf(window));
-    // The report makes the parent current, with or without a client.
-    const bool told = m.steps == 0 || changed;
     fake::deliverMouseWith(window, modifiers, button, state, x, y);
     checkReports("a wheel notch");
     CHECK(fake::pendingTimers() == timersBefore, "a wheel notch armed a timer");
@@ -2515,7 +2588,7 @@ void wheelButton(int window, int button, int state, int modifiers, int x, int y,
     } else {
         checkLanded(s, place, "a wheel notch");
     }
-    checkCurrent(told ? m.parent : window, "a wheel notch");
+    checkCurrent(afterHandler(window, true), "a wheel notch");
     checkUserTouched(window, "a wheel notch");
     restartDrag(window);
 }
@@ -2529,7 +2602,7 @@ void press(int window, int button, int state, int modifiers, int x, int y) {
     if (!handled || s == nullptr) {
         fake::deliverMouseWith(window, modifiers, button, state, x, y);
         checkNoReports("a mouse event without a slider");
-        checkCurrent(window, "a mouse event without a slider");
+        checkCurrent(afterHandler(window, handled), "a mouse event without a slider");
         CHECK(fake::pendingTimers() == timersBefore, "armed a timer without a slider");
         return;
     }
@@ -2591,20 +2664,19 @@ void press(int window, int button, int state, int modifiers, int x, int y) {
         if (side != 0) place = landing(m.steps, pagePlace(s, m.steps, side));
         wantChange(window, held, side == 0 ? held : valueAt(m, place));
     }
-    const bool reported = presses && (m.steps == 0 || (side != 0 && valueAt(m, place) != held));
 
     fake::deliverMouseWith(window, modifiers, button, state, x, y);
 
     checkReports(presses ? "a press" : "a release or a press that moves nothing");
     checkUserTouched(window, "a mouse event");
     if (!presses) {
-        checkCurrent(window, "a release or a press that moves nothing");
+        checkCurrent(afterHandler(window, true), "a release or a press that moves nothing");
         CHECK(s->knob == knob && s->value == held && s->place == placeBefore,
               "a release or a press on a slider that cannot move moved slider %d", window);
         CHECK(fake::pendingTimers() == timersBefore, "a release armed a timer");
         return;
     }
-    checkCurrent(reported ? m.parent : window, "a press");
+    checkCurrent(afterHandler(window, true), "a press");
     if (side == 0) {
         // A press on the knob never changes the value.
         CHECK(s->knob == knob && s->value == held && s->place == placeBefore,
@@ -2644,7 +2716,7 @@ void motion(int window, int x, int y) {
         const auto before = valuesNow();
         fake::deliverMotion(window, x, y);
         checkNoReports("a motion with no drag");
-        checkCurrent(window, "a motion with no drag");
+        checkCurrent(afterHandler(window, handled), "a motion with no drag");
         checkValuesKept(before, "a motion with no drag");
         return;
     }
@@ -2716,10 +2788,9 @@ void motion(int window, int x, int y) {
     CHECK(!still || s->value == held,
           "a motion where the pointer already was moved slider %d from %.9g to %.9g",
           world.dragging, static_cast<double>(held), static_cast<double>(s->value));
-    const bool reported = m.steps == 0 || value != held;
     // GLUT made the window under the pointer current; the drag's slider then
-    // takes its redraw, and its parent the report.
-    checkCurrent(reported ? m.parent : world.dragging, "a drag motion");
+    // takes its redraw, and its parent the report and the current window.
+    checkCurrent(afterHandler(window, true), "a drag motion");
     if (!back) checkLanded(s, to, "a drag");
     if (back) world.sliders.at(world.dragging).programValue = world.fromProgramValue;
     if (back)
@@ -2773,7 +2844,7 @@ void passive(int window, int x, int y) {
     const auto before = valuesNow();
     fake::deliverPassive(window, x, y);
     checkNoReports("a hover");
-    checkCurrent(window, "a hover");
+    checkCurrent(afterHandler(window, handled), "a hover");
     checkValuesKept(before, "a hover");
     if (!handled || s == nullptr) return;
     CHECK(s->knob == knob, "a hover moved the knob");
@@ -2788,21 +2859,25 @@ void entry(int window, int state) {
     const bool handled = fake::window(window).entry != nullptr;
     trace("entry %d to %d", state, window);
     const auto before = valuesNow();
-    bool told = false;
     if (handled && s != nullptr && state == GLUT_LEFT) {
+        // Its keys' releases are forwarded from now on.
+        for (auto* taken : {&world.taken, &world.takenCharacters}) {
+            for (auto it = taken->begin(); it != taken->end();)
+                it = it->second == window ? taken->erase(it) : std::next(it);
+        }
         world.sliders.at(window).lit = false;
         if (world.pointerWindow == window) world.pointerWindow = 0;
         if (world.entry == window) world.entry = 0;
         // Leaving takes the keyboard, and a held key's release, elsewhere.
         if (world.key.slider == window) {
-            told = wantEnd(world.key, world.pointer.slider == window ? 1 : 0);
+            wantEnd(world.key, world.pointer.slider == window ? 1 : 0);
             endKeyEdit();
         }
     }
     fake::deliverEntry(window, state);
     checkReports("an entry");
     checkValuesKept(before, "an entry");
-    checkCurrent(told ? world.sliders.at(window).parent : window, "an entry");
+    checkCurrent(afterHandler(window, handled), "an entry");
     checkTouched({window}, "an entry");
 }
 
@@ -2836,8 +2911,8 @@ double keyPlace(const Slider* s, int steps, int k) {
 // parent's pixels with the parent current.
 void checkForwarded(int window, bool ascii, int key, int x, int y, const char* what,
                     bool release = false) {
-    const Model& m = world.sliders.at(window);
-    auto it = world.forwards.find(m.parent);
+    const int parent = fake::window(window).parent;
+    auto it = world.forwards.find(parent);
     const Forwarding none{};
     const Forwarding& f0 = it == world.forwards.end() ? none : it->second;
     const int chosen =
@@ -2854,8 +2929,114 @@ void checkForwarded(int window, bool ascii, int key, int x, int y, const char* w
           "%s: key %d went to handler %d (%s), want key %d to %d", what, f.key, f.handler,
           f.ascii ? "ASCII" : "special", key, handler);
     CHECK(f.x == px && f.y == py, "%s: forwarded at %d,%d, want %d,%d", what, f.x, f.y, px, py);
-    CHECK(f.current == m.parent, "%s: forwarded with %d current, want %d", what, f.current,
-          m.parent);
+    CHECK(f.current == parent, "%s: forwarded with %d current, want %d", what, f.current, parent);
+}
+
+// The release held back goes to its parent's handler of that kind now, if
+// it still has one, before whatever the step forwards.
+void heldSent(const char* what) {
+    const HeldRelease h = world.held;
+    if (h.parent == 0) return;
+    world.held = HeldRelease{};
+    const auto it = world.forwards.find(h.parent);
+    const int chosen =
+        it == world.forwards.end() ? 0 : (h.ascii ? it->second.keyboardUp : it->second.specialUp);
+    if (chosen == 0 || !fake::exists(h.parent)) return;
+    CHECK(!forwarded.empty(), "%s: the release held back was not sent", what);
+    const Forwarded& f = forwarded.front();
+    CHECK(f.ascii == h.ascii && f.handler == chosen + 2 && f.key == h.key && f.x == h.x &&
+              f.y == h.y && f.current == h.parent,
+          "%s: sent key %d to %d at %d,%d with %d current, want the held release of %d", what,
+          f.key, f.handler, f.x, f.y, f.current, h.key);
+    forwarded.erase(forwarded.begin());
+}
+
+// A press over a slider that the slider does not use: with its parent
+// ignoring repeats, the press of the key whose release is held is an
+// auto-repeat that reaches nobody; else the held release, then the press.
+// False for the repeat.
+bool forwardedPress(int window, bool ascii, int key, const char* what) {
+    const int parent = fake::window(window).parent;
+    if (world.held.parent != 0 && world.held.parent == parent && world.held.ascii == ascii &&
+        world.held.key == key) {
+        world.held = HeldRelease{};
+        CHECK(forwarded.empty(), "%s: an auto-repeat's press was forwarded", what);
+        return false;
+    }
+    heldSent(what);
+    return true;
+}
+
+// A release the toolkit forwards: the held release first; then, with the
+// parent ignoring repeats and taking releases, held back with a timer, else
+// forwarded.
+// True when held back.
+bool forwardedRelease(int window, bool ascii, int key, int x, int y, std::size_t timersBefore,
+                      const char* what) {
+    heldSent(what);
+    const int parent = fake::window(window).parent;
+    if (world.ignoring.count(parent) == 0 || !forwardsReleases(parent, ascii)) {
+        checkForwarded(window, ascii, key, x, y, what, true);
+        return false;
+    }
+    CHECK(forwarded.empty(), "%s: a release was forwarded with repeats ignored", what);
+    CHECK(fake::pendingTimers() == timersBefore + 1, "%s: a held release armed %zu timers", what,
+          fake::pendingTimers() - timersBefore);
+    const fake::Timer& t = fake::state().timers.back();
+    const fake::Window& w = fake::window(window);
+    world.held =
+        HeldRelease{parent, ascii, key, saturate(0LL + x + w.x), saturate(0LL + y + w.y), t.order};
+    world.heldTimers.insert(t.order);
+    return true;
+}
+
+// Where the user's key went, and whether it was down already: X then sends
+// an auto-repeat, a release at once followed by the press.
+void entry(int window, int state);
+
+// A key event elsewhere than the last: the pointer left that slider's window
+// in between, which X tells it.
+void keyAt(int window) {
+    const int last = world.keyWindow;
+    if (last != window && isSlider(last) && fake::window(last).entry != nullptr) {
+        reports.clear();
+        wants.clear();
+        forwarded.clear();
+        fake::clearCalls();
+        entry(last, GLUT_LEFT);
+        checkEveryStep();
+        reports.clear();
+        wants.clear();
+        forwarded.clear();
+        fake::clearCalls();
+    }
+    world.keyWindow = window;
+    world.keyParent = fake::exists(window) ? fake::window(window).parent : 0;
+}
+
+bool keyDown(int window, bool ascii, int key) {
+    keyAt(window);
+    return !world.down.insert({ascii, key}).second;
+}
+
+void keyUpAt(int window, bool ascii, int key) {
+    keyAt(window);
+    world.down.erase({ascii, key});
+}
+
+// Whether a release over the window can reach the program at all: over one
+// of its own windows with the harness's handlers, or over a slider's window
+// whose parent forwards releases. Elsewhere the program chose not to hear it.
+bool programHears(int window, bool ascii) {
+    if (!fake::exists(window)) return false;
+    const fake::Window& w = fake::window(window);
+    if (w.parent == 0) return ascii ? w.keyboardUp == ownKeyboardUp : w.specialUp == ownSpecialUp;
+    const bool handled = ascii ? w.keyboardUp != nullptr : w.specialUp != nullptr;
+    return handled && forwardsReleases(w.parent, ascii);
+}
+
+void unheardRelease(int window, bool ascii, int key) {
+    if (!programHears(window, ascii)) world.programHeld.erase({ascii, key});
 }
 
 void userKey(int window, int k, int x, int y, int modifiers = 0) {
@@ -2873,11 +3054,12 @@ void userKey(int window, int k, int x, int y, int modifiers = 0) {
     if (world.entry == window) {
         // Every key is the entry's, with its release.
         trace("key %d mods %d into the entry on %d", k, modifiers, window);
-        world.taken.insert(k);
+        world.taken[k] = window;
         entrySpecial(k);
         fake::deliverSpecial(window, k, x, y, modifiers);
         checkNoReports("a key into an entry");
         checkValuesKept(before, "a key into an entry");
+        heldSent("a key into an entry");
         CHECK(forwarded.empty(), "a key into an entry was forwarded");
         return;
     }
@@ -2890,17 +3072,19 @@ void userKey(int window, int k, int x, int y, int modifiers = 0) {
         checkNoReports("a key the slider does not use");
         checkValuesKept(before, "a key the slider does not use");
         CHECK(s->place == placeBefore, "key %d moved the place untold", k);
-        checkForwarded(window, false, k, x, y, "a special key");
+        if (forwardedPress(window, false, k, "a special key"))
+            checkForwarded(window, false, k, x, y, "a special key");
         checkUserTouched(window, "a forwarded key");
         return;
     }
-    world.taken.insert(k);
+    world.taken[k] = window;
     if (!usable(s, m)) {
         fake::deliverSpecial(window, k, x, y);
         checkNoReports("a key on a slider that cannot move");
         checkValuesKept(before, "a key on a slider that cannot move");
+        heldSent("a key on a slider that cannot move");
         CHECK(forwarded.empty(), "a used key was forwarded");
-        checkCurrent(window, "a key on a slider that cannot move");
+        checkCurrent(afterHandler(window, true), "a key on a slider that cannot move");
         return;
     }
     // The key held goes on with its edit; any other key ends the edit open
@@ -2922,14 +3106,14 @@ void userKey(int window, int k, int x, int y, int modifiers = 0) {
         value = valueAt(m, place);
     }
     wantChange(window, held, value);
-    const bool reported = m.steps == 0 || value != held;
 
     fake::deliverSpecial(window, k, x, y);
 
     checkReports("a key");
     checkUserTouched(window, "a key");
+    heldSent("a key");
     CHECK(forwarded.empty(), "a used key was forwarded");
-    checkCurrent(reported ? m.parent : window, "a key");
+    checkCurrent(afterHandler(window, true), "a key");
     if (increment) {
         checkIncrement(s, m, value, place, "a key's increment");
     } else {
@@ -2944,15 +3128,26 @@ void keyUp(int window, int k, int x, int y) {
     trace("key %d up on %d", k, window);
     const std::size_t timersBefore = fake::pendingTimers();
     const auto before = valuesNow();
-    const bool own = handled && s != nullptr && world.taken.erase(k) != 0;
+    // A release is the slider's only over the window whose slider took the
+    // press; any release the toolkit hears ends the key's record.
+    const auto taken = world.taken.find(k);
+    const bool own =
+        handled && s != nullptr && taken != world.taken.end() && taken->second == window;
+    if (handled && s != nullptr && taken != world.taken.end()) world.taken.erase(taken);
+    // A window on its way out has no slider to take a release: it goes on.
+    const bool going = handled && s == nullptr && world.ending.count(window) != 0;
     fake::deliverSpecialUp(window, k, x, y);
     checkNoReports("a key's release");
     checkValuesKept(before, "a key's release");
-    if (handled && s != nullptr && !own) {
-        checkForwarded(window, false, k, x, y, "a key's release", true);
+    if ((handled && s != nullptr && !own) || going) {
+        const bool heldBack =
+            forwardedRelease(window, false, k, x, y, timersBefore, "a key's release");
         checkUserTouched(window, "a forwarded release");
+        unheardRelease(window, false, k);
+        if (heldBack) return;
     } else {
-        checkCurrent(window, "a key's release");
+        if (!own) unheardRelease(window, false, k);
+        checkCurrent(afterHandler(window, handled), "a key's release");
         checkTouched({}, "a key's release");
         CHECK(forwarded.empty(), "a key's release was forwarded");
     }
@@ -2974,23 +3169,31 @@ void asciiKeyUp(int window, unsigned char k, int x, int y) {
     const Slider* s = record(window);
     const bool handled = fake::window(window).keyboardUp != nullptr;
     trace("ASCII key %d up on %d", k, window);
+    const std::size_t timersBefore = fake::pendingTimers();
     const auto before = valuesNow();
-    const bool own = handled && s != nullptr && world.takenCharacters.erase(k) != 0;
+    const auto taken = world.takenCharacters.find(k);
+    const bool own =
+        handled && s != nullptr && taken != world.takenCharacters.end() && taken->second == window;
+    if (handled && s != nullptr && taken != world.takenCharacters.end())
+        world.takenCharacters.erase(taken);
+    const bool going = handled && s == nullptr && world.ending.count(window) != 0;
     fake::deliverKeyboardUp(window, k, x, y);
     checkNoReports("an ASCII key's release");
     checkValuesKept(before, "an ASCII key's release");
-    if (!handled || s == nullptr || own) {
+    if ((!handled || s == nullptr || own) && !going) {
         CHECK(forwarded.empty(), "an unheard ASCII release was forwarded");
+        if (!own) unheardRelease(window, true, k);
         return;
     }
-    checkForwarded(window, true, k, x, y, "an ASCII key's release", true);
+    forwardedRelease(window, true, k, x, y, timersBefore, "an ASCII key's release");
     checkUserTouched(window, "an ASCII key's release");
+    unheardRelease(window, true, k);
 }
 
 // A character into the open entry: an edit, a commit, or nothing; never
 // forwarded, nor its release.
 void typedKey(int window, unsigned char k, int x, int y) {
-    world.takenCharacters.insert(k);
+    world.takenCharacters[k] = window;
     Slider* s = record(window);
     Model& m = world.sliders.at(window);
     const float held = s->value;
@@ -2998,17 +3201,16 @@ void typedKey(int window, unsigned char k, int x, int y) {
     const bool committed = world.entry == 0 && (k == '\r' || k == '\n');
     const auto before = valuesNow();
     fake::deliverKeyboard(window, k, x, y);
-    // A report makes the parent current, with a client or without.
-    const bool told = committed && (m.steps == 0 || s->value != held);
     checkReports("a key into an entry");
+    heldSent("a key into an entry");
     CHECK(forwarded.empty(), "a key into an entry was forwarded");
     if (!committed) {
         checkValuesKept(before, "a key into an entry");
-        checkCurrent(window, "a key into an entry");
+        checkCurrent(afterHandler(window, true), "a key into an entry");
         return;
     }
     checkProgramValue(s, m, world.committed, "a committed entry");
-    checkCurrent(told ? m.parent : window, "a committed entry");
+    checkCurrent(afterHandler(window, true), "a committed entry");
     CHECK(m.steps != 0 || s->value == world.committed || held == s->value,
           "committed %.9g, want %.9g", static_cast<double>(s->value),
           static_cast<double>(world.committed));
@@ -3024,11 +3226,12 @@ void asciiKey(int window, unsigned char k, int x, int y) {
         return;
     }
     if (handled && s != nullptr && (k == '\r' || k == '\n') && opensEntry(window)) {
-        world.takenCharacters.insert(k);
+        world.takenCharacters[k] = window;
         const auto before = valuesNow();
         fake::deliverKeyboard(window, k, x, y);
         checkNoReports("Enter opening an entry");
         checkValuesKept(before, "Enter opening an entry");
+        heldSent("Enter opening an entry");
         CHECK(forwarded.empty(), "Enter opening an entry was forwarded");
         return;
     }
@@ -3040,7 +3243,8 @@ void asciiKey(int window, unsigned char k, int x, int y) {
         CHECK(forwarded.empty(), "an unheard ASCII key was forwarded");
         return;
     }
-    checkForwarded(window, true, k, x, y, "an ASCII key");
+    if (forwardedPress(window, true, k, "an ASCII key"))
+        checkForwarded(window, true, k, x, y, "an ASCII key");
     checkUserTouched(window, "an ASCII key");
 }
 
@@ -3063,16 +3267,50 @@ void keyReleaseFiring(const fake::Timer& next, unsigned long end) {
     fake::fireNext(end);
     checkReports("a key's release");
     checkValuesKept(before, "a key's release");
-    checkCurrent(told ? world.sliders.at(slider).parent : current, "a key's release");
+    checkCurrent(ends ? afterTimer(current, told ? world.sliders.at(slider).parent : 0) : current,
+                 "a key's release");
     checkTouched({}, "a key's release");
 }
 
+// A held release's timer: the release held back for it, if still held,
+// reaches its parent; the window current when it fired stays so.
+void heldReleaseFiring(const fake::Timer& next, unsigned long end) {
+    const bool sends = world.held.parent != 0 && world.held.order == next.order;
+    const int parent = world.held.parent;
+    world.heldTimers.erase(next.order);
+    const auto before = valuesNow();
+    const int current = fake::state().current;
+    trace("  held release firing: %s", sends ? "sends it" : "does nothing");
+    forwarded.clear();
+    fake::fireNext(end);
+    if (sends) heldSent("a held release's timer");
+    CHECK(forwarded.empty(), "a held release's timer forwarded %zu keys", forwarded.size());
+    checkNoReports("a held release's timer");
+    checkValuesKept(before, "a held release's timer");
+    const bool delivers = fake::exists(parent) && world.forwards.count(parent) != 0;
+    checkCurrent(!sends ? current : afterTimer(current, delivers ? parent : 0),
+                 "a held release's timer");
+}
+
+bool closesHost(int window) {
+    if (!fake::exists(window)) return false;
+    if (fake::window(window).close == wexo::_wexoHostClosed) return true;
+    for (const auto& [id, w] : fake::state().windows)
+        if (w.parent == window && closesHost(id)) return true;
+    return false;
+}
+
 // The end of a turn: the windows named in it go, and with them the sliders in
-// them; the toolkit reports nothing.
+// them; the toolkit reports nothing. A host's closing sends a held release.
 void turnEnds() {
     trace("  the turn ends: %zu windows named", fake::state().closing.size());
     const int current = fake::state().current;
+    bool hostCloses = false;
+    for (const int id : fake::state().closing) hostCloses = hostCloses || closesHost(id);
+    forwarded.clear();
     fake::endTurn();
+    if (hostCloses) heldSent("a host's window closing");
+    CHECK(forwarded.empty(), "the end of a turn forwarded %zu keys", forwarded.size());
     forgetClosed();
     checkNoReports("the end of a turn");
     if (fake::exists(current)) checkCurrent(current, "the end of a turn");
@@ -3094,7 +3332,7 @@ void destroyFiring(unsigned long end) {
         CHECK(world.ending.count(id) != 0,
               "the toolkit destroyed window %d, not one it was asked to", id);
     }
-    if (!fake::closing(current)) checkCurrent(current, "the toolkit's destroy firing");
+    checkCurrent(afterTimer(current), "the toolkit's destroy firing");
     checkTouched({}, "the toolkit's destroy firing");
 }
 
@@ -3115,6 +3353,11 @@ void advance(unsigned long ms) {
         }
         if (next->handler == wexo::_wexoDestroyTimer) {
             destroyFiring(end);
+            checkEveryStep();
+            continue;
+        }
+        if (world.heldTimers.count(next->order) != 0) {
+            heldReleaseFiring(*next, end);
             checkEveryStep();
             continue;
         }
@@ -3154,8 +3397,7 @@ void advance(unsigned long ms) {
         } else {
             const Model& m = world.sliders.at(world.repeating);
             checkReports("a repeat step");
-            const bool reported = m.steps == 0 || valueAt(m, place) != held;
-            checkCurrent(reported ? m.parent : world.repeating, "a repeat step");
+            checkCurrent(afterTimer(current, m.parent), "a repeat step");
             checkLanded(s, place, "a repeat step");
             if (m.steps == 0)
                 CHECK(s->knob == pagedFrom(s, knob, world.direction), "repeat to knob %d", s->knob);
@@ -3488,6 +3730,7 @@ void display(int window) {
     textCalls = 0;
     destroyedInText = 0;
     textAllowed = true;
+    const int current = fake::state().current;
     fake::deliverDisplay(window);
     textAllowed = false;
     CHECK(textCalls == (asks ? 1 : 0), "a redraw of %d asked for its text %d times", window,
@@ -3505,7 +3748,8 @@ void display(int window) {
     }
     if (asks) noteAsked(record(window), world.sliders.at(window));
     checkNoReports("a redraw");
-    checkCurrent(window, "a redraw");
+    // freeglut gives the redraw's caller its current window back.
+    checkCurrent(fake::exists(current) ? current : window, "a redraw");
     checkValuesKept(before, "a redraw");
     checkTouched({window}, "a redraw");
     if (isSlider(window)) checkFrame(window, from);
@@ -3848,6 +4092,146 @@ int placePanel(int panel, int x, int y, int w, int h) {
     return result;
 }
 
+// Panels are modelled lightly: the record of the key's press is the toolkit's,
+// kept in the model only for a slider window.
+void syncTaken(bool ascii, int key) {
+    const int window =
+        ascii ? wexo::interaction.takenCharacters[key] : wexo::interaction.takenSpecials[key];
+    auto& taken = ascii ? world.takenCharacters : world.taken;
+    if (window != 0 && isSlider(window)) {
+        taken[key] = window;
+    } else {
+        taken.erase(key);
+    }
+}
+
+// The user's key, over a window: a press of a key held already is an
+// auto-repeat, its release at once followed by the press.
+void pressSpecial(int window, int k, int x, int y, int modifiers = 0) {
+    if (keyDown(window, false, k)) {
+        keyUp(window, k, x, y);
+        checkEveryStep();
+        reports.clear();
+        forwarded.clear();
+        fake::clearCalls();
+    }
+    userKey(window, k, x, y, modifiers);
+}
+
+void pressCharacter(int window, unsigned char k, int x, int y) {
+    if (keyDown(window, true, k)) {
+        asciiKeyUp(window, k, x, y);
+        checkEveryStep();
+        reports.clear();
+        forwarded.clear();
+        fake::clearCalls();
+    }
+    asciiKey(window, k, x, y);
+}
+
+void releaseSpecial(int window, int k, int x, int y) {
+    keyUpAt(window, false, k);
+    keyUp(window, k, x, y);
+}
+
+void releaseCharacter(int window, unsigned char k, int x, int y) {
+    keyUpAt(window, true, k);
+    asciiKeyUp(window, k, x, y);
+}
+
+// The program's key repeat settings, and an auto-repeat as freeglut delivers
+// it: none where the window ignores repeats or they are off.
+void repeatStep(Bytes& in, const int* keys, std::size_t count) {
+    const std::uint8_t b = in.u8();
+    switch (b % 4) {
+        case 0: {
+            const int parent = world.parents[in.u8() % world.parents.size()];
+            const bool on = (b & 0x10) != 0;
+            trace("glutIgnoreKeyRepeat(%d) on %d", on, parent);
+            glutSetWindow(parent);
+            glutIgnoreKeyRepeat(on ? 1 : 0);
+            if (on) {
+                world.ignoring.insert(parent);
+            } else {
+                world.ignoring.erase(parent);
+            }
+            return;
+        }
+        case 1:
+            trace("glutSetKeyRepeat(%s)", (b & 0x10) != 0 ? "off" : "on");
+            glutSetKeyRepeat((b & 0x10) != 0 ? GLUT_KEY_REPEAT_OFF : GLUT_KEY_REPEAT_ON);
+            return;
+        default:
+            break;
+    }
+    const int window = pickWindow(in);
+    const bool ascii = (b & 0x20) != 0;
+    const int k = ascii ? in.u8() : keys[in.u8() % count];
+    int x, y;
+    pointerFor(in, window, &x, &y);
+    if (fake::state().keyRepeat == GLUT_KEY_REPEAT_OFF || fake::window(window).ignoreKeyRepeat) {
+        trace("key %d's repeat over %d, dropped by freeglut", k, window);
+        return;
+    }
+    trace("key %d's repeat over %d", k, window);
+    keyDown(window, ascii, k);
+    if (ascii) {
+        asciiKeyUp(window, static_cast<unsigned char>(k), x, y);
+    } else {
+        keyUp(window, k, x, y);
+    }
+    checkEveryStep();
+    if (!fake::exists(window)) return;
+    reports.clear();
+    forwarded.clear();
+    fake::clearCalls();
+    if (ascii) {
+        asciiKey(window, static_cast<unsigned char>(k), x, y);
+    } else {
+        userKey(window, k, x, y);
+    }
+}
+
+// At the end the user lets go of every key still down, where the last key
+// went, or over its parent if that window went; then, the toolkit's releases
+// sent, no key the program heard pressed is held for it.
+void everyKeyLetGo() {
+    const std::set<std::pair<bool, int>> down = world.down;
+    for (const auto& [ascii, key] : down) {
+        int window = world.keyWindow;
+        if (!fake::exists(window)) window = world.keyParent;
+        if (!fake::exists(window)) return;
+        reports.clear();
+        wants.clear();
+        forwarded.clear();
+        fake::clearCalls();
+        trace("the user lets go of key %d over %d", key, window);
+        if (isPanel(window)) {
+            world.down.erase({ascii, key});
+            if (ascii) {
+                fake::deliverKeyboardUp(window, static_cast<unsigned char>(key), 1, 1);
+            } else {
+                fake::deliverSpecialUp(window, key, 1, 1);
+            }
+            unheardRelease(window, ascii, key);
+        } else if (ascii) {
+            releaseCharacter(window, static_cast<unsigned char>(key), 1, 1);
+        } else {
+            releaseSpecial(window, key, 1, 1);
+        }
+        checkEveryStep();
+    }
+    reports.clear();
+    wants.clear();
+    forwarded.clear();
+    fake::clearCalls();
+    advance(100);
+    for (const auto& [k, window] : world.programHeld) {
+        CHECK(!fake::exists(window), "the program heard key %d%s pressed over %d and never let go",
+              k.second, k.first ? " (ASCII)" : "", window);
+    }
+}
+
 // Something the program does to a panel in the middle of a gesture.
 void panelInterrupt(Bytes& in, int panel, int grab, bool held) {
     const std::uint8_t what = in.u8();
@@ -3919,9 +4303,13 @@ void panelGesture(Bytes& in) {
         return;
     trace("gesture over panel %d", panel);
     // The pointer comes from the slider window it was over, if any.
+    const int parent = world.panels.at(panel).parent;
+    // Held releases are followed over slider windows only.
+    if (world.held.parent != 0 || world.ignoring.count(parent) != 0) return;
     if (world.pointerWindow != 0 && isSlider(world.pointerWindow))
         entry(world.pointerWindow, GLUT_LEFT);
-    const int parent = world.panels.at(panel).parent;
+    // And from where the last key went.
+    keyAt(panel);
     const unsigned long firstTimer = fake::state().armed;
     const auto before = valuesNow();
     unsigned held = 0;
@@ -3972,8 +4360,18 @@ void panelGesture(Bytes& in) {
                 world.panelExpect = topmost(panel, x, y);
                 trace("  key %d at %d,%d", key, x, y);
                 forwarded.clear();
+                // A key held already repeats: its release comes first.
+                if (keyDown(panel, false, key)) {
+                    fake::deliverSpecialUp(panel, key, x, y);
+                    unheardRelease(panel, false, key);
+                }
                 fake::deliverSpecial(panel, key, x, y);
-                if (isPanel(panel) && (kind & 0x40)) fake::deliverSpecialUp(panel, key, x, y);
+                if (isPanel(panel) && (kind & 0x40)) {
+                    fake::deliverSpecialUp(panel, key, x, y);
+                    unheardRelease(panel, false, key);
+                    world.down.erase({false, key});
+                }
+                syncTaken(false, key);
                 for (const Forwarded& f : forwarded) {
                     CHECK(f.current == parent, "a panel's key forwarded with %d current",
                           f.current);
@@ -3990,7 +4388,12 @@ void panelGesture(Bytes& in) {
             case 5: {
                 world.panelExpect = 0;
                 forwarded.clear();
+                if (keyDown(panel, true, 'q')) {
+                    fake::deliverKeyboardUp(panel, 'q', x, y);
+                    unheardRelease(panel, true, 'q');
+                }
                 fake::deliverKeyboard(panel, 'q', x, y);
+                syncTaken(true, 'q');
                 const fake::Window& w = fake::window(panel);
                 for (const Forwarded& f : forwarded)
                     CHECK(f.ascii && f.x == saturate(0LL + x + w.x) &&
@@ -4652,7 +5055,7 @@ void run(Bytes& in) {
                 const int k = kKeys[in.u8() % std::size(kKeys)];
                 int x, y;
                 pointerFor(in, window, &x, &y);
-                userKey(window, k, x, y);
+                pressSpecial(window, k, x, y);
                 break;
             }
             case 21:
@@ -4689,7 +5092,7 @@ void run(Bytes& in) {
                         const unsigned char k = in.u8();
                         int x, y;
                         pointerFor(in, window, &x, &y);
-                        asciiKeyUp(window, k, x, y);
+                        releaseCharacter(window, k, x, y);
                         break;
                     }
                     case 7: {
@@ -4702,9 +5105,17 @@ void run(Bytes& in) {
                         const int modifiers = kModifiers[in.u8() % std::size(kModifiers)];
                         int x, y;
                         pointerFor(in, window, &x, &y);
-                        userKey(window, k, x, y, modifiers);
+                        pressSpecial(window, k, x, y, modifiers);
                         break;
                     }
+                    case 3:
+                        // Bit 7: the key repeat settings and a repeat.
+                        if ((what & 0x80) != 0) {
+                            repeatStep(in, kKeys, std::size(kKeys));
+                        } else {
+                            readValue(in);
+                        }
+                        break;
                     default:
                         readValue(in);
                         break;
@@ -4722,7 +5133,7 @@ void run(Bytes& in) {
                 const int k = kKeys[in.u8() % std::size(kKeys)];
                 int x, y;
                 pointerFor(in, window, &x, &y);
-                keyUp(window, k, x, y);
+                releaseSpecial(window, k, x, y);
                 break;
             }
             case 25: {
@@ -4730,7 +5141,7 @@ void run(Bytes& in) {
                 const unsigned char k = in.u8();
                 int x, y;
                 pointerFor(in, window, &x, &y);
-                asciiKey(window, k, x, y);
+                pressCharacter(window, k, x, y);
                 break;
             }
             case 26:
@@ -4767,13 +5178,13 @@ void run(Bytes& in) {
                 const unsigned long wait = kKeyRelease - 1 + in.u8() % 3;
                 int x, y;
                 pointerFor(in, window, &x, &y);
-                userKey(window, k, x, y);
+                pressSpecial(window, k, x, y);
                 checkEveryStep();
                 if (!fake::exists(window)) break;
                 reports.clear();
                 forwarded.clear();
                 fake::clearCalls();
-                keyUp(window, k, x, y);
+                releaseSpecial(window, k, x, y);
                 checkEveryStep();
                 advance(wait);
                 break;
@@ -4816,6 +5227,7 @@ void run(Bytes& in) {
         }
         checkEveryStep();
     }
+    everyKeyLetGo();
 }
 
 }  // namespace

@@ -251,6 +251,21 @@ def forward(which, keyboard, special):
     return bytes([FORWARD]) + which + bytes([keyboard, special])
 
 
+def ignore_repeats(parent_index, on=True):
+    """glutIgnoreKeyRepeat on the parent at that place among the parents."""
+    return bytes([TUNE, 0x83, 0x10 if on else 0x00, parent_index])
+
+
+def key_repeat_off(off=True):
+    """glutSetKeyRepeat, off or on."""
+    return bytes([TUNE, 0x83, 0x11 if off else 0x01])
+
+
+def repeat(window, k, where, ascii=False):
+    """One auto-repeat of a key held, as freeglut delivers it to the window."""
+    return bytes([TUNE, 0x83, 0x22 if ascii else 0x02, window, k]) + where
+
+
 def editing(which):
     return bytes([EDITING]) + which
 
@@ -802,6 +817,18 @@ SEEDS = {
                                                           rest=bytes([1])),
         focus_action(F_TAB, handle=True), focus_action(F_ADVANCE, rest=ms(40)),
     ]),
+    # Keys held across the slider and the parent's own window, whose handlers
+    # hear the keys over it; the parent ignoring key repeats, and repeats off.
+    "repeats-and-releases": app_reshape(600, 620) + keys(ident("slider")) +
+    forward(ident("parent"), 1, 2) + forward_ups(ident("parent"), 2, 1) +
+    key(1, RIGHT, at_knob(4)) + key_up(0, RIGHT, at_knob(4)) + key(0, RIGHT, at_knob(4)) +
+    key_up(1, RIGHT, at_knob(4)) + ignore_repeats(0) + key(1, F1, at_knob(4)) +
+    repeat(1, F1, at_knob(4)) + repeat(1, F1, at_knob(4)) + key_up(1, F1, at_knob(4)) +
+    advance(40) + ascii_key(1, ord("w"), at_knob(4)) + repeat(1, ord("w"), at_knob(4), True) +
+    ascii_up(1, ord("w"), at_knob(4)) + key(0, LEFT, at_knob(4)) + repeat(1, LEFT, at_knob(4)) +
+    key_up(1, LEFT, at_knob(4)) + advance(40) + ignore_repeats(0, False) + key_repeat_off() +
+    key(1, F1, at_knob(4)) + repeat(1, F1, at_knob(4)) + key_up(1, F1, at_knob(4)) +
+    key_repeat_off(False),
 }
 
 

@@ -457,7 +457,12 @@ TEST_F(Interaction, ReleaseOrAnotherButtonEndsTheDrag) {
 TEST_F(Interaction, MotionWithoutADragDoesNothing) {
     const int id = makeSlider(false, 580, 287);
     drag(id, 300);
-    EXPECT_TRUE(fake::state().calls.empty());
+    // Nothing but giving the program its window back.
+    for (const fake::Call& c : fake::state().calls) {
+        EXPECT_TRUE(c.name == "glutGetWindow" || (c.name == "glutSetWindow" && c.args[0] == parent))
+            << c.name;
+    }
+    EXPECT_EQ(fake::state().current, parent);
     EXPECT_EQ(record(id)->knob, 287);
 }
 
@@ -613,6 +618,8 @@ TEST_P(Order, RedrawOfTheSliderThenParentCurrentThenClient) {
     for (auto it = redraw; it != calls.end(); ++it) tail.push_back(it->name);
     std::vector<std::string> expected = {"glutPostRedisplay", "glutSetWindow", "client"};
     if (!c.onKnob) expected.push_back("glutTimerFunc");
+    // The handler or the timer returns with the parent current, as it is already.
+    expected.push_back("glutGetWindow");
     EXPECT_EQ(tail, expected);
     EXPECT_EQ(redraw[1].args[0], parent);
     EXPECT_EQ(redraw[2].window, parent);
@@ -697,7 +704,9 @@ TEST_P(NoRecord, PrintsTheLookupLineAndChangesNothing) {
 
     const std::string out = stdoutOf([&] { GetParam().deliver(parent); });
     EXPECT_EQ(out, "wexo: _wexoCurrentSlider() failed!\n");
-    EXPECT_EQ(fake::callNames(), std::vector<std::string>{"glutGetWindow"});
+    // Only asked which window is current: nothing set, drawn or armed.
+    ASSERT_FALSE(fake::callNames().empty());
+    for (const std::string& name : fake::callNames()) EXPECT_EQ(name, "glutGetWindow");
     EXPECT_EQ(wexo::interaction.dragSlider, nullptr);
     EXPECT_EQ(wexo::interaction.lastX, 11);
     EXPECT_EQ(wexo::interaction.lastY, 12);

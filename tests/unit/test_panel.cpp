@@ -400,13 +400,16 @@ TEST_F(Panel, DrawsItsColourThenEachSliderInCreationOrderInItsBox) {
     make(100, 10, 200, 20);
     // Wholly outside: not drawn at all.
     make(500, 0, 100, 20);
+    glutSetWindow(parent);
     EXPECT_EQ(frameOutline(panel),
               (std::vector<std::string>{
                   "glClearColor 25 50 100 0", "glClear 16384", "glClearColor 0 0 0 0",
                   // bottom-up: 300 - 0 - 40, then 300 - 10 - 20; overlapping, each
                   // is kept to its box
                   "glScissor 0 260 300 40", "glScissor 100 270 200 20", "glutSwapBuffers"}));
-    EXPECT_EQ(fake::state().current, panel);
+    EXPECT_EQ(fake::calls("glutSwapBuffers").at(0).window, panel);
+    // freeglut gives the redraw's caller its current window back.
+    EXPECT_EQ(fake::state().current, parent);
 }
 
 TEST_F(Panel, OneFramePerChangeAndNoneWhenIdle) {

@@ -76,10 +76,13 @@ TEST_P(Refresh, ShownOrUncoveredItIsDrawnAnew) {
         fake::clearCalls();
         fake::deliverWindowStatus(id, c.state);
         EXPECT_EQ(fake::window(id).redisplays, c.redraws) << c.state;
-        // Nothing but the request: no value, no report, no drawing yet.
+        // Nothing but the request and the parent current again: no value, no
+        // report, no drawing yet.
         for (const fake::Call& call : fake::state().calls)
-            EXPECT_TRUE(call.name == "glutGetWindow" || call.name == "glutPostRedisplay")
+            EXPECT_TRUE(call.name == "glutGetWindow" || call.name == "glutPostRedisplay" ||
+                        (call.name == "glutSetWindow" && call.args[0] == parent))
                 << call.name;
+        EXPECT_EQ(fake::state().current, parent);
     }
 }
 
@@ -115,8 +118,11 @@ TEST_P(Refresh, TheWindowOfADestroyedSliderStaysQuiet) {
         fake::deliverDisplay(id);
     });
     EXPECT_EQ(out, "");
+    // Nothing but the parent current again after each.
     for (const fake::Call& call : fake::state().calls)
-        EXPECT_EQ(call.name, "glutGetWindow") << call.name;
+        EXPECT_TRUE(call.name == "glutGetWindow" ||
+                    (call.name == "glutSetWindow" && call.args[0] == parent))
+            << call.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Refresh, ::testing::Bool(), [](const auto& param) {
