@@ -449,7 +449,9 @@ TEST_F(Focus, AReleaseEndsTheHeldKeysEditWhereverTheFocusWent) {
     fake::advance(kKeyRelease);
     EXPECT_EQ(wexoSliderEditing(first), 0);
     EXPECT_EQ(noted::values("done").size(), 1U);
-    EXPECT_TRUE(forwarded.empty());
+    // Over another window than the press's, the release is the program's
+    // too: a stray one never leaves it a key held.
+    EXPECT_EQ(forwarded, (std::vector<std::string>{"special up " + std::to_string(GLUT_KEY_UP)}));
 }
 
 // The focus mark's pixels as defined, top-down in the slider's own pixels.
