@@ -5073,14 +5073,6 @@ void run(Bytes& in) {
                     case 2:
                         setWheel(in);
                         break;
-                    case 3:
-                        // Focus with the top bit; a plain 3 reads a value.
-                        if (what & 0x80) {
-                            focusStep(in);
-                        } else {
-                            readValue(in);
-                        }
-                        break;
                     case 4:
                         setIncrements(in);
                         break;
@@ -5109,9 +5101,12 @@ void run(Bytes& in) {
                         break;
                     }
                     case 3:
-                        // Bit 7: the key repeat settings and a repeat.
+                        // Bit 7: the key repeat settings and a repeat; else
+                        // bit 6: focus; a plain 3 reads a value.
                         if ((what & 0x80) != 0) {
                             repeatStep(in, kKeys, std::size(kKeys));
+                        } else if ((what & 0x40) != 0) {
+                            focusStep(in);
                         } else {
                             readValue(in);
                         }

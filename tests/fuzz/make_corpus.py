@@ -411,8 +411,8 @@ def gesture(panel, *events):
     return panel_step(P_GESTURE, panel + bytes([len(events) - 1]) + b"".join(events))
 
 
-
-# Keyboard focus: under TUNE, a byte of 3 modulo 8 with its top bit set; then
+# Keyboard focus: under TUNE, a byte of 3 modulo 8 with bit 6 set (bit 7 is
+# the key repeats'); then
 # an id the focus calls must refuse, the parent by its place, and the count
 # of actions less one. Each action: its byte (the case modulo 12, the top bit
 # for the program's own handlers, bits 4 to 6 picking a host of the parent,
@@ -435,7 +435,7 @@ def focus_action(case, handle=False, host=0, flags=0, rest=b""):
 
 
 def focus_step(refused, parent_index, actions):
-    return (bytes([TUNE, 0x83]) + refused + bytes([parent_index, len(actions) - 1]) +
+    return (bytes([TUNE, 0x43]) + refused + bytes([parent_index, len(actions) - 1]) +
             b"".join(actions))
 
 
