@@ -196,7 +196,12 @@ bool _wexoFocusSpecialUp(const Host* host, int key, int x, int y) {
     Focus* focus = recordOf(host->parent);
     Slider* slider = focus != nullptr ? releaseTarget(focus, key) : nullptr;
     if (slider == nullptr) return false;
-    if (!_wexoSliderUsesSpecialUp(slider, key)) _wexoForwardSpecialUp(host, key, x, y);
+    if (!_wexoSliderUsesSpecialUp(slider, key)) {
+        // Over another window than the press's, the release is the
+        // program's too, and still ends the focused slider's held key.
+        _wexoReleaseHeldKey(slider, key);
+        _wexoForwardSpecialUp(host, key, x, y);
+    }
     return true;
 }
 
@@ -290,5 +295,7 @@ extern "C" int wexoHandleSpecialUp(int parent, int key, int /*x*/, int /*y*/) {
     const wexo::Focus* focus = wexo::recordOf(parent);
     wexo::Slider* slider = focus != nullptr ? wexo::releaseTarget(focus, key) : nullptr;
     if (slider == nullptr) return 0;
-    return wexo::_wexoSliderUsesSpecialUp(slider, key) ? 1 : 0;
+    if (wexo::_wexoSliderUsesSpecialUp(slider, key)) return 1;
+    wexo::_wexoReleaseHeldKey(slider, key);
+    return 0;
 }

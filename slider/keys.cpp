@@ -140,14 +140,15 @@ void _wexoSliderSpecial(Slider* slider, int key, int x, int y) {
         _wexoForwardSpecial(slider->host, key, hostX(slider, x), hostY(slider, y));
 }
 
-// The held key's edit ends with its release wherever that arrives, which
-// for a focused slider may be another window than the press's; the release
-// itself is the slider's only over the window that took the press.
-bool _wexoSliderUsesSpecialUp(Slider* slider, int key) {
-    const bool taken = releaseTaken(interaction.takenSpecials, key);
+void _wexoReleaseHeldKey(const Slider* slider, int key) {
     if (interaction.keyEdit.slider == slider && interaction.heldKey == key)
         glutTimerFunc(kKeyReleaseMs, keyReleased, static_cast<int>(interaction.keyChain));
-    return taken;
+}
+
+bool _wexoSliderUsesSpecialUp(Slider* slider, int key) {
+    if (!releaseTaken(interaction.takenSpecials, key)) return false;
+    _wexoReleaseHeldKey(slider, key);
+    return true;
 }
 
 void _wexoSliderSpecialUp(Slider* slider, int key, int x, int y) {

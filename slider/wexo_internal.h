@@ -644,6 +644,8 @@ void _wexoSliderLeft(Slider* slider);
 bool _wexoSliderUsesSpecial(Slider* slider, int key);
 bool _wexoSliderUsesKeyboard(Slider* slider, unsigned char key);
 bool _wexoSliderUsesSpecialUp(Slider* slider, int key);
+// The held key's edit, if on the slider, ends a moment after its release.
+void _wexoReleaseHeldKey(const Slider* slider, int key);
 // A character whose press the toolkit used, and whether a release's press was.
 void _wexoTakeCharacter(unsigned char key);
 bool _wexoCharacterUpTaken(unsigned char key);
