@@ -43,20 +43,39 @@ Host* _wexoPanelOf(int id) {
     return host != nullptr && host->panel ? host : nullptr;
 }
 
+namespace {
+
+// The registry's lists, newest first, linked both ways so that a record
+// leaves at once.
+template <class Record>
+void pushNewest(Record** list, Record* record) {
+    record->newer = nullptr;
+    record->next = *list;
+    if (*list != nullptr) (*list)->newer = record;
+    *list = record;
+}
+
+template <class Record>
+void unlinkFrom(Record** list, Record* record) {
+    if (record->newer != nullptr) {
+        record->newer->next = record->next;
+    } else {
+        *list = record->next;
+    }
+    if (record->next != nullptr) record->next->newer = record->newer;
+    record->newer = nullptr;
+}
+
+}  // namespace
+
 void _wexoListHost(Host* host) {
     _wexoIndexPut(&hostIndex, host->window, host);
-    host->newer = nullptr;
-    host->next = hostList;
-    if (hostList != nullptr) hostList->newer = host;
-    hostList = host;
+    pushNewest(&hostList, host);
 }
 
 void _wexoListSlider(Slider* slider) {
     _wexoIndexPut(&sliderIndex, slider->id, slider);
-    slider->newer = nullptr;
-    slider->next = sliderList;
-    if (sliderList != nullptr) sliderList->newer = slider;
-    sliderList = slider;
+    pushNewest(&sliderList, slider);
     Host* host = slider->host;
     slider->hostNewer = nullptr;
     slider->hostOlder = host->newest;
@@ -69,13 +88,7 @@ void _wexoListSlider(Slider* slider) {
 void _wexoUnlinkHost(Host* host) {
     if (_wexoHostOf(host->window) == host) {
         _wexoIndexRemove(&hostIndex, host->window);
-        if (host->newer != nullptr) {
-            host->newer->next = host->next;
-        } else {
-            hostList = host->next;
-        }
-        if (host->next != nullptr) host->next->newer = host->newer;
-        host->newer = nullptr;
+        unlinkFrom(&hostList, host);
         // Its sliders are gone: a panel's grid is empty.
         _wexoIndexFree(&host->grid);
     }
@@ -91,13 +104,7 @@ void _wexoUnlinkHost(Host* host) {
 void _wexoTakeOut(Slider* slider) {
     if (_wexoSliderOf(slider->id) != slider) return;
     _wexoIndexRemove(&sliderIndex, slider->id);
-    if (slider->newer != nullptr) {
-        slider->newer->next = slider->next;
-    } else {
-        sliderList = slider->next;
-    }
-    if (slider->next != nullptr) slider->next->newer = slider->newer;
-    slider->newer = nullptr;
+    unlinkFrom(&sliderList, slider);
     Host* host = slider->host;
     if (slider->hostNewer != nullptr) {
         slider->hostNewer->hostOlder = slider->hostOlder;
