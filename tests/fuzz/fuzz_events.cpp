@@ -4805,25 +4805,36 @@ void focusStep(Bytes& in) {
             }
             case 6: {
                 // The focused slider window's own keys, over it: as without
-                // focus, a release included where no other key edit waits.
+                // focus, the user holding the key until its release, which
+                // comes now where no other key edit waits, or later. A key
+                // held already would be an auto-repeat, whose release the
+                // focus may give to another slider's edit.
                 if (focused == 0 || !isSlider(focused)) break;
                 static constexpr int kFocusKeys[] = {GLUT_KEY_LEFT, GLUT_KEY_RIGHT, GLUT_KEY_HOME,
                                                      GLUT_KEY_END, GLUT_KEY_PAGE_UP};
-                const int k = kFocusKeys[(what >> 4) % std::size(kFocusKeys)];
-                if (what & 0x08) {
-                    asciiKey(focused, (what & 0x40) != 0 ? '\r' : '5', x, y);
+                const bool ascii = (what & 0x08) != 0;
+                const int k = ascii ? ((what & 0x10) != 0 ? '\r' : '5')
+                                    : kFocusKeys[(what >> 4) % std::size(kFocusKeys)];
+                if (world.down.count({ascii, k}) != 0) break;
+                if (ascii) {
+                    pressCharacter(focused, static_cast<unsigned char>(k), x, y);
                 } else {
-                    userKey(focused, k, x, y);
+                    pressSpecial(focused, k, x, y);
                 }
                 if (!isSlider(focused)) break;
                 const int held = world.key.slider;
-                if ((what & 0x40) == 0 || (held != 0 && held != focused && world.heldKey == k))
+                if ((what & 0x40) == 0 ||
+                    (!ascii && held != 0 && held != focused && world.heldKey == k))
                     break;
                 reports.clear();
                 wants.clear();
                 forwarded.clear();
                 fake::clearCalls();
-                keyUp(focused, k, x, y);
+                if (ascii) {
+                    releaseCharacter(focused, static_cast<unsigned char>(k), x, y);
+                } else {
+                    releaseSpecial(focused, k, x, y);
+                }
                 break;
             }
             case 7:
