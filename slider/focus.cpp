@@ -174,9 +174,10 @@ void _wexoFocusPress(const Host* host, int button, const Slider* under) {
 bool _wexoFocusKeyboard(const Host* host, unsigned char key, int x, int y) {
     Focus* focus = recordOf(host->parent);
     if (focus == nullptr) return false;
-    // Tab is the focus's while it is on, even with nothing to take it.
+    // Tab is the focus's while it is on, even with nothing to take it; its
+    // release then is the focus's as a taken key's is.
     if (key == kTab) {
-        tab(focus);
+        if (!tab(focus)) _wexoTakeCharacter(kTab);
         return true;
     }
     const Outcome outcome = character(focus, key);
@@ -202,12 +203,6 @@ bool _wexoFocusSpecialUp(const Host* host, int key, int x, int y) {
         _wexoReleaseHeldKey(slider, key);
         _wexoForwardSpecialUp(host, key, x, y);
     }
-    return true;
-}
-
-bool _wexoFocusKeyboardUp(const Host* host, unsigned char key) {
-    if (key != kTab || !_wexoFocusOn(host->parent)) return false;
-    _wexoCharacterUpTaken(key);
     return true;
 }
 

@@ -207,7 +207,9 @@ void _wexoHostKeyboardUp(unsigned char key, int x, int y) {
             _wexoForwardKeyboardUp(going, key, x, y);
         return;
     }
-    if (_wexoFocusKeyboardUp(host, key) || releaseTaken(interaction.takenCharacters, key)) return;
+    // Tab's as any key's: one pressed before the focus was on reached the
+    // program, which must hear it let go.
+    if (releaseTaken(interaction.takenCharacters, key)) return;
     _wexoForwardKeyboardUp(host, key, x, y);
 }
 

@@ -350,9 +350,10 @@ int wexoSliders(int parent, int* ids, int count);
  * dotted white mark 2 pixels inside its edges and takes every key pressed
  * over any slider or panel of the parent, wherever the pointer is; the keys
  * it does not use are forwarded (wexoForwardKeys), Tab and its release
- * never. Escape with no entry open, a press in a panel of the parent beside
- * every slider, and the slider disabled, made keyless or destroyed take the
- * focus away; so does 0, which turns focus off. A focus that moves closes an
+ * never, but for the release of a Tab forwarded before focus was on.
+ * Escape with no entry open, a press in a panel of the parent beside every
+ * slider, and the slider disabled, made keyless or destroyed take the focus
+ * away; so does 0, which turns focus off. A focus that moves closes an
  * entry open on another slider of the parent, unchanged; the focused
  * slider's entry stays open when the pointer leaves it. 0; -1 for a parent
  * that is no window, or a panel. */

@@ -663,7 +663,6 @@ void _wexoFocusPress(const Host* host, int button, const Slider* under);
 bool _wexoFocusSpecial(const Host* host, int key, int x, int y);
 bool _wexoFocusKeyboard(const Host* host, unsigned char key, int x, int y);
 bool _wexoFocusSpecialUp(const Host* host, int key, int x, int y);
-bool _wexoFocusKeyboardUp(const Host* host, unsigned char key);
 
 // The host window's key handlers, for its sliders' keys and its parent's
 // forwarding; the host's window must be current.

@@ -4705,12 +4705,30 @@ void focusRefusals(int id) {
     checkKept(current, "a refused focus call");
 }
 
+// The user lets go, over one of the parent's slider windows, of a character
+// held since before: as without focus, its release is the program's unless
+// a slider took its press there, Tab's too, whose press the program heard
+// while the focus was off. False where no character is held.
+bool letGoOfCharacter(int over, std::uint8_t which, int x, int y) {
+    if (over == 0 || !isSlider(over)) return false;
+    std::vector<int> held;
+    for (const auto& [ascii, key] : world.down) {
+        if (ascii) held.push_back(key);
+    }
+    if (held.empty()) return false;
+    const int k = held[which % held.size()];
+    trace("the user lets go of ASCII key %d held since before, over %d", k, over);
+    releaseCharacter(over, static_cast<unsigned char>(k), x, y);
+    return true;
+}
+
 // Focus on for one parent for the length of the step, and off at its end, so
 // that every other step's keys go by the pointer as modelled: Tab both ways
 // over its slider windows and panels and through the program's handlers,
 // wexoFocusSlider, Escape, presses on the program's window, keys the focused
-// slider uses and those it does not, and sliders, panels and windows
-// disabled, made keyless and destroyed meanwhile.
+// slider uses and those it does not, characters held since before let go,
+// and sliders, panels and windows disabled, made keyless and destroyed
+// meanwhile.
 void focusStep(Bytes& in) {
     focusRefusals(pickAnyId(in));
     const int parent = world.parents[in.u8() % world.parents.size()];
@@ -4804,26 +4822,38 @@ void focusStep(Bytes& in) {
                 break;
             }
             case 6: {
+                if ((what & 0x20) != 0 && letGoOfCharacter(over, what >> 6, x, y)) break;
                 // The focused slider window's own keys, over it: as without
-                // focus, a release included where no other key edit waits.
+                // focus, the user holding the key until its release, which
+                // comes now where no other key edit waits, or later. A key
+                // held already would be an auto-repeat, whose release the
+                // focus may give to another slider's edit.
                 if (focused == 0 || !isSlider(focused)) break;
                 static constexpr int kFocusKeys[] = {GLUT_KEY_LEFT, GLUT_KEY_RIGHT, GLUT_KEY_HOME,
                                                      GLUT_KEY_END, GLUT_KEY_PAGE_UP};
-                const int k = kFocusKeys[(what >> 4) % std::size(kFocusKeys)];
-                if (what & 0x08) {
-                    asciiKey(focused, (what & 0x40) != 0 ? '\r' : '5', x, y);
+                const bool ascii = (what & 0x08) != 0;
+                const int k = ascii ? ((what & 0x10) != 0 ? '\r' : '5')
+                                    : kFocusKeys[(what >> 4) % std::size(kFocusKeys)];
+                if (world.down.count({ascii, k}) != 0) break;
+                if (ascii) {
+                    pressCharacter(focused, static_cast<unsigned char>(k), x, y);
                 } else {
-                    userKey(focused, k, x, y);
+                    pressSpecial(focused, k, x, y);
                 }
                 if (!isSlider(focused)) break;
                 const int held = world.key.slider;
-                if ((what & 0x40) == 0 || (held != 0 && held != focused && world.heldKey == k))
+                if ((what & 0x40) == 0 ||
+                    (!ascii && held != 0 && held != focused && world.heldKey == k))
                     break;
                 reports.clear();
                 wants.clear();
                 forwarded.clear();
                 fake::clearCalls();
-                keyUp(focused, k, x, y);
+                if (ascii) {
+                    releaseCharacter(focused, static_cast<unsigned char>(k), x, y);
+                } else {
+                    releaseSpecial(focused, k, x, y);
+                }
                 break;
             }
             case 7:

@@ -423,9 +423,11 @@ F_DESTROY, F_DESTROY_WINDOW, F_ADVANCE = 9, 10, 11
 
 def focus_byte(case, handle=False, host=0, flags=0):
     """The action byte: the first that gives the case, the handler bit and
-    exactly the flags (0x08, 0x10, 0x40), with the host nibble where it can."""
+    exactly the flags (0x08, 0x10, 0x40), 0x20 too where asked, with the host
+    nibble where it can."""
     fits = [b for b in range(256) if b % 12 == case and bool(b & 0x80) == handle and
-            all(bool(b & f) == bool(flags & f) for f in (0x08, 0x10, 0x40))]
+            all(bool(b & f) == bool(flags & f) for f in (0x08, 0x10, 0x40)) and
+            (b & flags & 0x20) == flags & 0x20]
     exact = [b for b in fits if (b >> 4) & 7 == host]
     return (exact or fits)[0]
 
@@ -797,13 +799,15 @@ SEEDS = {
     # Focus on the main window's slider windows and a panel: Tab over a host
     # and through the program's handlers both ways, keys it declines and its
     # own, Escape, a press on the program's window, the focused slider
-    # destroyed and Tab after it.
+    # destroyed and Tab after it; a Tab the program heard pressed before
+    # focus was on, let go while it is.
     "focus": app_reshape(600, 620) + create(False, 0, 10, 40, 300, 20, 0.5) +
     create(False, 0, 10, 70, 300, 20, 0.5) + keys(ident("slider")) + keys(ident("slider", 1)) +
     typing(ident("slider", 2)) + forward(ident("parent"), 1, 2) +
     forward_ups(ident("parent"), 2, 1) + create_panel(0, 10, 100, 300, 60) +
-    panel_slider(live_panel(), False, 0, 0, 300, 20) +
+    panel_slider(live_panel(), False, 0, 0, 300, 20) + ascii_key(2, ord("\t"), at_knob(4)) +
     focus_step(ident("next"), 0, [
+        focus_action(F_OWN_KEY, host=2, flags=0x28),
         focus_action(F_TAB, host=1), focus_action(F_TAB, handle=True),
         focus_action(F_TAB, handle=True, flags=0x08), focus_action(F_DECLINED, host=1),
         focus_action(F_FOCUS, rest=ident("slider", 1)),
@@ -813,7 +817,7 @@ SEEDS = {
         focus_action(F_DESTROY, flags=0x10), focus_action(F_ADVANCE, rest=ms(40)),
     ]) + focus_step(ident("slider"), 0, [
         focus_action(F_TAB), focus_action(F_TAB, handle=True, flags=0x08),
-        focus_action(F_OWN_KEY, flags=0x48), focus_action(F_DESTROY_WINDOW, flags=0x10,
+        focus_action(F_OWN_KEY, flags=0x58), focus_action(F_DESTROY_WINDOW, flags=0x10,
                                                           rest=bytes([1])),
         focus_action(F_TAB, handle=True), focus_action(F_ADVANCE, rest=ms(40)),
     ]),

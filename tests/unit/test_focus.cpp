@@ -203,6 +203,45 @@ TEST_F(Focus, TabWithNoFocusableSliderTakesNothingAndForwardsNothing) {
     EXPECT_EQ(wexoFocusedSlider(bare), 0);
 }
 
+TEST_F(Focus, TabsReleaseGoesWhereItsPressWentAcrossTheFocusTurnedOnOrOff) {
+    // A Tab the program heard pressed before focus was on is let go for it;
+    // one the focus took before focus went off stays the toolkit's. Over a
+    // slider window and beside a panel's sliders, with or without a slider
+    // to take the focus.
+    struct Case {
+        int Focus::*window;
+        int x;
+        int y;
+        bool focusable;
+        const char* pressed;
+    };
+    const std::vector<Case> cases = {
+        {&Focus::first, 3, 4, true, "key 9 13,14"},
+        {&Focus::panel, 350, 190, true, "key 9 360,240"},
+        {&Focus::first, 3, 4, false, "key 9 13,14"},
+    };
+    for (const Case& c : cases) {
+        again();
+        if (!c.focusable) {
+            for (int s : {first, keyed, last}) wexoSetSliderKeys(s, 0);
+            wexoSetSliderTyping(typed, 0);
+        }
+        const int window = this->*c.window;
+        ASSERT_EQ(wexoSetFocus(parent, 0), 0);
+        fake::deliverKeyboard(window, kTab, c.x, c.y);
+        ASSERT_EQ(wexoSetFocus(parent, 1), 0);
+        fake::deliverKeyboardUp(window, kTab, c.x, c.y);
+        EXPECT_EQ(forwarded, (std::vector<std::string>{c.pressed, "key up 9"})) << c.pressed;
+
+        forwarded.clear();
+        fake::deliverKeyboard(window, kTab, c.x, c.y);
+        EXPECT_EQ(wexoFocusedSlider(parent), c.focusable ? first : 0);
+        ASSERT_EQ(wexoSetFocus(parent, 0), 0);
+        fake::deliverKeyboardUp(window, kTab, c.x, c.y);
+        EXPECT_TRUE(forwarded.empty()) << c.pressed << ": " << forwarded.front();
+    }
+}
+
 TEST_F(Focus, APressOnAFocusableSliderFocusesItAndOnOthersKeepsIt) {
     fake::deliverMouse(panel, GLUT_LEFT_BUTTON, GLUT_DOWN, 250, 50);  // typed, beside the knob
     fake::deliverMouse(panel, GLUT_LEFT_BUTTON, GLUT_UP, 250, 50);
