@@ -146,7 +146,10 @@ extern "C" int wexoDestroySlider(int id) {
     wexo::freeLater(slider);
     if (host->panel) {
         // The panel stays, drawn without it, unless a done callback destroyed it.
-        if (wexo::_wexoHostOf(host->window) == host) wexo::_wexoRedrawHost(host);
+        if (wexo::_wexoHostOf(host->window) == host) {
+            wexo::_wexoClampScroll(host);
+            wexo::_wexoRedrawHost(host);
+        }
         wexo::_wexoRestoreSaved(saved);
         return 0;
     }

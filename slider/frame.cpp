@@ -35,20 +35,28 @@ Rect common(const Rect& a, const Rect& b) {
                 static_cast<int>(y1 - y0)};
 }
 
+// Rectangles are in the content's pixels, top-down, as the sliders' are.
 struct Frame {
     const Host* host;
-    Rect whole;  // the panel, top-down
+    Rect whole;  // the part of the content the panel shows
     Rect area;   // what this pass draws
 };
 
-// GL counts rows from the bottom.
+// In the window's pixels: from its left edge, and from its bottom edge, as GL
+// counts rows.
+int leftOf(const Frame& f, const Rect& r) { return _wexoSaturate(0LL + r.x - f.whole.x); }
+int bottomOf(const Frame& f, const Rect& r) {
+    return _wexoSaturate(0LL + f.whole.height - (0LL + r.y - f.whole.y) - r.height);
+}
+
 void scissor(const Frame& f, const Rect& r) {
-    glScissor(r.x, f.whole.height - r.y - r.height, r.width, r.height);
+    glScissor(leftOf(f, r), bottomOf(f, r), r.width, r.height);
 }
 
 void fill(const Frame& f, const Rect& r) {
-    const float bottom = static_cast<float>(f.whole.height - r.y - r.height);
-    glRectf(static_cast<float>(r.x), bottom, static_cast<float>(r.x + r.width),
+    const float left = static_cast<float>(leftOf(f, r));
+    const float bottom = static_cast<float>(bottomOf(f, r));
+    glRectf(left, bottom, left + static_cast<float>(r.width),
             bottom + static_cast<float>(r.height));
 }
 
@@ -97,8 +105,7 @@ void paintAround(const Frame& f, const Rect& bounds, const Rect& rect) {
 
 void drawOne(const Frame& f, const Slider* slider) {
     const Rect& r = slider->rect;
-    const Canvas canvas{true, r.x, _wexoSaturate(0LL + f.whole.height - r.y - r.height),
-                        f.whole.width, f.whole.height};
+    const Canvas canvas{true, leftOf(f, r), bottomOf(f, r), f.whole.width, f.whole.height};
     _wexoDrawSlider(slider, canvas);
 }
 
@@ -157,6 +164,8 @@ bool sameRect(const Rect& a, const Rect& b) {
 bool damage(const Host* host, bool sized, const std::vector<Slider*>& order,
             std::vector<Rect>* out) {
     if (!host->frameKept || !sized || !sameColour(host)) return false;
+    // A scroll moved everything shown.
+    if (host->frameScrollX != host->scrollX || host->frameScrollY != host->scrollY) return false;
     int kept = 0;
     for (const Slider* slider : order) {
         const Shown now = _wexoLookOf(slider);
@@ -235,6 +244,14 @@ void remember(Host* host, const std::vector<Slider*>& order, bool kept) {
     host->frameKept = kept ? 1 : 0;
     for (int i = 0; i < 3; i++) host->frameColour[i] = host->colour[i];
     host->frameSliders = static_cast<int>(order.size());
+    host->frameScrollX = host->scrollX;
+    host->frameScrollY = host->scrollY;
+}
+
+// The areas moved to the window's pixels, as a copy to it takes them.
+void toWindow(const Frame& f, std::vector<Rect>* areas) {
+    for (Rect& r : *areas)
+        r = Rect{leftOf(f, r), _wexoSaturate(0LL + r.y - f.whole.y), r.width, r.height};
 }
 
 }  // namespace
@@ -246,7 +263,7 @@ void _wexoAskFrame(Host* host) {
 
 void _wexoDrawPanel(Host* host, bool sized) {
     const std::vector<Slider*>& order = inOrder(host);
-    Frame f{host, Rect{0, 0, host->placed.width, host->placed.height}, Rect{}};
+    Frame f{host, _wexoView(host), Rect{}};
     f.area = f.whole;
     _wexoSetPixelProjection(f.whole.width, f.whole.height);
     // A frame the toolkit did not ask for follows an expose, or the
@@ -279,6 +296,7 @@ void _wexoDrawPanel(Host* host, bool sized) {
     if (!asked) {
         kept = _wexoShowFrame(host, false, nullptr, 0);
     } else if (!changed.empty()) {
+        toWindow(f, &changed);
         kept = _wexoShowFrame(host, false, changed.data(), changed.size());
     }
     remember(host, order, kept);

@@ -34,10 +34,11 @@ int* anchorOf(const Slider* slider) {
 // The slider's left and bottom edges there: its own pixels count from them,
 // to the right and upwards.
 long long leftInParent(const Slider* slider) {
-    return 0LL + slider->host->placed.x + slider->rect.x;
+    return 0LL + slider->host->placed.x + slider->rect.x - slider->host->scrollX;
 }
 long long bottomInParent(const Slider* slider) {
-    return 0LL + slider->host->placed.y + slider->rect.y + slider->rect.height;
+    return 0LL + slider->host->placed.y + slider->rect.y + slider->rect.height -
+           slider->host->scrollY;
 }
 
 // A place along the axis from the slider's own pixels to the parent's, and back.

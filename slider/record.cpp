@@ -35,7 +35,7 @@ Slider* _wexoSliderOfHost(const Host* host) { return host->newest; }
 
 Slider* _wexoSliderAt(const Host* host, int x, int y) {
     if (!host->panel) return _wexoSliderOfHost(host);
-    return _wexoGridAt(host, x, y);
+    return _wexoGridAt(host, _wexoContentX(host, x), _wexoContentY(host, y));
 }
 
 Host* _wexoPanelOf(int id) {
@@ -64,6 +64,7 @@ void _wexoListSlider(Slider* slider) {
     host->newest = slider;
     if (host->oldest == nullptr) host->oldest = slider;
     _wexoGridAdd(slider);
+    _wexoContentChanged(host, nullptr, &slider->rect);
 }
 
 void _wexoUnlinkHost(Host* host) {
@@ -113,6 +114,7 @@ void _wexoTakeOut(Slider* slider) {
     host->keyed -= slider->keys != 0 ? 1 : 0;
     host->typed -= slider->typing != 0 ? 1 : 0;
     _wexoGridRemove(slider);
+    _wexoContentChanged(host, &slider->rect, nullptr);
 }
 
 void _wexoUnlinkSlider(Slider* slider) {

@@ -195,9 +195,39 @@ struct Host {
     int texts;  // its sliders with a text callback
     int keyed;  // its sliders the keyboard moves
     int typed;  // its sliders a value can be typed into
+    // A panel's content, which its sliders are laid out in: the far right and
+    // bottom edges of their rectangles (stale: to be found again), and the
+    // part of it shown from (scrollX, scrollY); the last frame showed the
+    // part from frameScrollX, frameScrollY.
+    int contentWidth;
+    int contentHeight;
+    bool contentStale;
+    int scrollX;
+    int scrollY;
+    int frameScrollX;
+    int frameScrollY;
 };
 
 constexpr int kGridCell = 64;
+
+// Scrolling, kept in scroll.cpp. The part of the content a panel shows, in
+// the content's pixels; a slider window shows all of its own.
+Rect _wexoView(const Host* host);
+// From the host window's pixels to its content's, and back.
+int _wexoContentX(const Host* host, int x);
+int _wexoContentY(const Host* host, int y);
+// A slider's rectangle moved from the content's pixels to the host window's.
+Rect _wexoOnWindow(const Slider* slider);
+// The far edges of a panel's content as a slider's rectangle changes from
+// `was` to `now`, or as one comes (no `was`) or goes (no `now`).
+void _wexoContentChanged(Host* host, const Rect* was, const Rect* now);
+// The scroll clamped to the content as it is now, after a layout, a
+// placement or a slider gone; anything shown moved follows.
+void _wexoClampScroll(Host* host);
+// A wheel or sideways scroll button over a panel: true if it scrolls the
+// panel, which then takes its press and release; x and y in the window's
+// pixels.
+bool _wexoWheelScrolls(Host* host, const Slider* under, int button, int state, int x, int y);
 
 // The knob's travel runs from kKnobLow to length - kKnobHighMargin.
 constexpr int kKnobLow = 23;
@@ -479,6 +509,8 @@ struct Interaction {
     // their presses were taken: as notches or as ordinary buttons.
     unsigned notchPresses;
     unsigned buttonPresses;
+    // Those whose presses scrolled a panel: their releases are nothing.
+    unsigned scrollPresses;
 
     // The auto-repeat chain. Each mouse button event starts a new one; a
     // firing armed for an older one does nothing.

@@ -1,0 +1,396 @@
+// SPDX-License-Identifier: MIT
+// Panels that scroll: the content's extent, the scroll clamped to it, the
+// wheel, and presses, hover, drags and frames that follow the content.
+#include <GL/glut.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "support.h"
+
+namespace {
+
+using noted::changed;
+using noted::done;
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+constexpr const char* kCopy = "GLX_MESA_copy_sub_buffer";
+
+class Scroll : public ToolkitTest {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        fake::state().glxExtensions = kCopy;
+        parent = makeParent(600, 400);
+        panel = wexoCreatePanel(parent, 10, 20, kWidth, kHeight);
+        glutSetWindow(parent);
+    }
+
+    // A horizontal slider in the panel, its reports noted.
+    int make(int x, int y, int width, int height, float value = 0.5f) const {
+        const int s = wexoHorizontalSlider(panel, x, y, width, height, value, nullptr);
+        wexoSetSliderCallback(s, changed, nullptr);
+        wexoSetSliderDoneCallback(s, done, nullptr);
+        return s;
+    }
+
+    // A column of `count` sliders 200 wide and 20 high, one every 40 pixels
+    // from the top: content 200 wide and 40 * count - 20 high.
+    std::vector<int> column(int count) const {
+        std::vector<int> out;
+        for (int i = 0; i < count; i++) out.push_back(make(0, 40 * i, 200, 20));
+        return out;
+    }
+
+    std::vector<int> scroll() const {
+        int x = -1;
+        int y = -1;
+        EXPECT_EQ(wexoPanelScroll(panel, &x, &y), 0);
+        return {x, y};
+    }
+    std::vector<int> content() const {
+        int w = -1;
+        int h = -1;
+        EXPECT_EQ(wexoPanelContent(panel, &w, &h), 0);
+        return {w, h};
+    }
+
+    // A wheel or sideways notch at (x, y) of the panel's window, and its release.
+    void wheel(int button, int x, int y) const {
+        fake::deliverMouse(panel, button, GLUT_DOWN, x, y);
+        fake::deliverMouse(panel, button, GLUT_UP, x, y);
+    }
+
+    static std::vector<int> idsOf(const char* name) {
+        std::vector<int> out;
+        for (const fake::Call& c : fake::calls(name)) out.push_back(int(c.args[0]));
+        return out;
+    }
+
+    int parent = 0;
+    int panel = 0;
+};
+
+struct Clamp {
+    int x;
+    int y;
+    int wantX;
+    int wantY;
+};
+
+TEST_F(Scroll, IsClampedToTheContentLessThePanel) {
+    // Content 500 x 1000 in a 400 x 300 panel: up to (100, 700).
+    make(0, 0, 500, 20);
+    make(0, 980, 100, 20);
+    EXPECT_EQ(content(), (std::vector<int>{500, 1000}));
+    const Clamp cases[] = {
+        {0, 0, 0, 0},
+        {30, 250, 30, 250},
+        {100, 700, 100, 700},
+        {101, 701, 100, 700},
+        {-1, -1, 0, 0},
+        {INT_MAX, INT_MAX, 100, 700},
+        {INT_MIN, INT_MIN, 0, 0},
+        {INT_MAX, INT_MIN, 100, 0},
+        {-40, 500, 0, 500},
+    };
+    for (const Clamp& c : cases) {
+        EXPECT_EQ(wexoScrollPanel(panel, c.x, c.y), 0);
+        EXPECT_EQ(scroll(), (std::vector<int>{c.wantX, c.wantY})) << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(Scroll, ContentSmallerThanThePanelDoesNotScroll) {
+    // Its far edges, also where they fall short of the panel's.
+    make(10, 30, 200, 20);
+    EXPECT_EQ(content(), (std::vector<int>{210, 50}));
+    for (int v : {1, 50, INT_MAX, INT_MIN}) {
+        EXPECT_EQ(wexoScrollPanel(panel, v, v), 0);
+        EXPECT_EQ(scroll(), (std::vector<int>{0, 0}));
+    }
+    // An empty panel has no content.
+    const int empty = wexoCreatePanel(parent, 0, 0, 100, 100);
+    int w = -1;
+    int h = -1;
+    EXPECT_EQ(wexoPanelContent(empty, &w, &h), 0);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+}
+
+TEST_F(Scroll, IdsThatAreNoPanelAndNullPointersWriteNothing) {
+    const int s = make(0, 0, 100, 20);
+    const int window = wexoHorizontalSlider(parent, 0, 0, 100, 20, 0.5f, nullptr);
+    for (int id : {0, -1, s, window, parent, INT_MAX, INT_MIN}) {
+        int x = 7;
+        int y = 8;
+        EXPECT_EQ(wexoScrollPanel(id, 1, 1), -1) << id;
+        EXPECT_EQ(wexoPanelScroll(id, &x, &y), -1) << id;
+        EXPECT_EQ(wexoPanelContent(id, &x, &y), -1) << id;
+        EXPECT_EQ(x, 7);
+        EXPECT_EQ(y, 8);
+    }
+    int v = 9;
+    EXPECT_EQ(wexoPanelScroll(panel, nullptr, &v), -1);
+    EXPECT_EQ(wexoPanelScroll(panel, &v, nullptr), -1);
+    EXPECT_EQ(wexoPanelContent(panel, nullptr, &v), -1);
+    EXPECT_EQ(wexoPanelContent(panel, &v, nullptr), -1);
+    EXPECT_EQ(v, 9);
+    // A destroyed panel is no panel.
+    wexoDestroyPanel(panel);
+    EXPECT_EQ(wexoScrollPanel(panel, 0, 0), -1);
+}
+
+TEST_F(Scroll, IsClampedAgainAsTheContentOrThePanelChanges) {
+    const std::vector<int> sliders = column(20);  // 780 high
+    wexoScrollPanel(panel, 0, INT_MAX);
+    EXPECT_EQ(scroll(), (std::vector<int>{0, 480}));
+
+    // The last slider moved up: the content ends at the one before it.
+    wexoPlaceSlider(sliders.back(), 0, 0, 200, 20);
+    EXPECT_EQ(content(), (std::vector<int>{200, 740}));
+    EXPECT_EQ(scroll(), (std::vector<int>{0, 440}));
+
+    // Destroyed, the next one up goes too.
+    wexoDestroySlider(sliders[18]);
+    EXPECT_EQ(content(), (std::vector<int>{200, 700}));
+    EXPECT_EQ(scroll(), (std::vector<int>{0, 400}));
+
+    // A panel made taller by its parent's layout shows more.
+    wexoPlacePanel(panel, 10, 20, kWidth, -10);
+    wexoReshapeWindow(parent, 600, 650);
+    EXPECT_EQ(record(sliders[0])->host->placed.height, 620);
+    EXPECT_EQ(scroll(), (std::vector<int>{0, 80}));
+    wexoReshapeWindow(parent, 600, 900);
+    EXPECT_EQ(scroll(), (std::vector<int>{0, 0}));
+    // Placed anew further down, the content grows and the scroll may follow.
+    wexoPlaceSlider(sliders[0], 0, 2000, 200, 20);
+    EXPECT_EQ(content(), (std::vector<int>{200, 2020}));
+    EXPECT_EQ(wexoScrollPanel(panel, 0, INT_MAX), 0);
+    EXPECT_EQ(scroll(), (std::vector<int>{0, 2020 - 870}));
+}
+
+TEST_F(Scroll, SliderRectsStayInTheContentsPixels) {
+    const std::vector<int> sliders = column(20);
+    wexoScrollPanel(panel, 0, 200);
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    ASSERT_EQ(wexoSliderRect(sliders[10], &x, &y, &w, &h), 0);
+    EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{0, 400, 200, 20}));
+}
+
+// A notch over the panel, and what it did: the scroll, and the values.
+struct Notch {
+    const char* name;
+    int button;
+    bool wheelOn;   // the slider under the pointer has its wheel on
+    bool disabled;  // and is disabled
+    bool beside;    // the pointer is beside every slider
+    bool scrolls;   // the panel scrolls
+    int wantX;
+    int wantY;
+};
+
+void PrintTo(const Notch& n, std::ostream* os) { *os << n.name; }
+
+class WheelOverPanel : public Scroll, public ::testing::WithParamInterface<Notch> {};
+
+TEST_P(WheelOverPanel, ScrollsUnlessTheSliderTakesTheWheel) {
+    const Notch& n = GetParam();
+    // Content 800 x 780 in 400 x 300, scrolled to (80, 80) first.
+    const std::vector<int> sliders = column(20);
+    make(0, 0, 800, 10);
+    for (int s : sliders) wexoSetSliderWheel(s, n.wheelOn ? 1 : 0);
+    for (int s : sliders) wexoSetSliderEnabled(s, n.disabled ? 0 : 1);
+    wexoScrollPanel(panel, 80, 80);
+    fake::clearCalls();
+    // Over sliders[3] (content y 120..140 less 80), or beside them all.
+    const int x = n.beside ? 300 : 50;
+    const int y = n.beside ? 150 : 50;
+    wheel(n.button, x, y);
+    EXPECT_EQ(scroll(), (std::vector<int>{n.wantX, n.wantY}));
+    const bool paged = !n.scrolls && n.wheelOn && !n.disabled && !n.beside;
+    EXPECT_EQ(idsOf("changed"), paged ? std::vector<int>{sliders[3]} : std::vector<int>{});
+    // A notch is never a press: no grab, no drag, no edit open.
+    EXPECT_EQ(wexo::interaction.grabButtons, 0u);
+    EXPECT_EQ(wexo::interaction.dragSlider, nullptr);
+    EXPECT_EQ(wexo::interaction.pointerEdit.slider, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notches, WheelOverPanel,
+    ::testing::Values(Notch{"DownOverASliderWithoutWheel", 4, false, false, false, true, 80, 120},
+                      Notch{"UpOverASliderWithoutWheel", 3, false, false, false, true, 80, 40},
+                      Notch{"DownBesideEverySlider", 4, true, false, true, true, 80, 120},
+                      Notch{"DownOverASliderThatTakesIt", 4, true, false, false, false, 80, 80},
+                      Notch{"UpOverASliderThatTakesIt", 3, true, false, false, false, 80, 80},
+                      Notch{"DownOverADisabledWheelSlider", 4, true, true, false, true, 80, 120},
+                      Notch{"RightWhereWider", 6, false, false, false, true, 120, 80},
+                      Notch{"LeftWhereWider", 5, false, false, false, true, 40, 80},
+                      Notch{"SidewaysOverASliderThatTakesIt", 6, true, false, false, false, 80,
+                            80}),
+    [](const ::testing::TestParamInfo<Notch>& p) { return std::string(p.param.name); });
+
+TEST_F(Scroll, TheWheelDoesNotScrollContentThatFits) {
+    // As tall as the panel, and no wider: notches over it are as before.
+    const int a = make(0, 0, 400, 20);
+    make(0, 280, 100, 20);
+    for (int button : {3, 4, 5, 6}) wheel(button, 350, 150);
+    EXPECT_EQ(scroll(), (std::vector<int>{0, 0}));
+    // The wheel on a slider still pages it.
+    wexoSetSliderWheel(a, 1);
+    fake::clearCalls();
+    wheel(4, 50, 10);
+    EXPECT_EQ(idsOf("changed"), std::vector<int>{a});
+    // The far end stops a notch short.
+    const int tall = wexoCreatePanel(parent, 0, 0, 100, 100);
+    wexoHorizontalSlider(tall, 0, 110, 50, 20, 0.5f, nullptr);
+    fake::deliverMouse(tall, 4, GLUT_DOWN, 80, 50);
+    fake::deliverMouse(tall, 4, GLUT_UP, 80, 50);
+    int x = 0;
+    int y = 0;
+    wexoPanelScroll(tall, &x, &y);
+    EXPECT_EQ(y, 30);
+}
+
+TEST_F(Scroll, APressAfterAScrollHitsTheSliderNowUnderThePointer) {
+    const std::vector<int> sliders = column(20);
+    wheel(4, 300, 150);
+    wheel(4, 300, 150);  // 80 down: sliders[2] at the top of the window
+    fake::clearCalls();
+    // A press beside the knob, on the left, at window y 10.
+    fake::deliverMouse(panel, GLUT_LEFT_BUTTON, GLUT_DOWN, 5, 10);
+    fake::deliverMouse(panel, GLUT_LEFT_BUTTON, GLUT_UP, 5, 10);
+    EXPECT_EQ(idsOf("changed"), std::vector<int>{sliders[2]});
+    EXPECT_LT(wexoSliderValue(sliders[2]), 0.5f);
+    EXPECT_EQ(wexoSliderValue(sliders[0]), 0.5f);
+    // Between sliders now, where there was one before the scroll.
+    fake::clearCalls();
+    fake::deliverMouse(panel, GLUT_LEFT_BUTTON, GLUT_DOWN, 5, 30);
+    fake::deliverMouse(panel, GLUT_LEFT_BUTTON, GLUT_UP, 5, 30);
+    EXPECT_TRUE(idsOf("changed").empty());
+}
+
+TEST_F(Scroll, TheKnobThatComesUnderARestingPointerLights) {
+    const std::vector<int> sliders = column(20);
+    const int knobX = record(sliders[0])->knob;
+    fake::deliverPassive(panel, knobX, 10);
+    EXPECT_EQ(record(sliders[0])->highlighted, 1);
+    // A notch: sliders[1] comes under the pointer, its knob lit.
+    wheel(4, knobX, 10);
+    EXPECT_EQ(record(sliders[0])->highlighted, 0);
+    EXPECT_EQ(record(sliders[1])->highlighted, 1);
+    EXPECT_EQ(wexo::interaction.pointerSlider, record(sliders[1]));
+    // The program's scroll, the pointer resting: between sliders, none lit.
+    wexoScrollPanel(panel, 0, 60);
+    EXPECT_EQ(record(sliders[1])->highlighted, 0);
+    EXPECT_EQ(record(sliders[2])->highlighted, 0);
+    // Hover goes by the content as scrolled: window y 30 is content y 90.
+    fake::deliverPassive(panel, record(sliders[2])->knob, 30);
+    EXPECT_EQ(record(sliders[2])->highlighted, 1);
+    EXPECT_EQ(wexoSliderValue(sliders[2]), 0.5f);
+}
+
+TEST_F(Scroll, ADragCarriedByAScrollChangesNoValue) {
+    const std::vector<int> sliders = column(20);
+    const int s = sliders[1];
+    const int knob = record(s)->knob;
+    fake::deliverMouse(panel, GLUT_LEFT_BUTTON, GLUT_DOWN, knob, 50);
+    const float before = wexoSliderValue(s);
+    fake::clearCalls();
+    // The wheel scrolls under the held knob; so does the program.
+    wheel(4, knob, 50);
+    wexoScrollPanel(panel, 0, 20);
+    EXPECT_EQ(wexoSliderValue(s), before);
+    EXPECT_TRUE(idsOf("changed").empty());
+    EXPECT_EQ(wexo::interaction.dragSlider, record(s));
+    // The pointer still where it was: a motion there moves nothing; ten
+    // pixels right move the knob ten.
+    fake::deliverMotion(panel, knob, 50);
+    EXPECT_EQ(record(s)->knob, knob);
+    fake::deliverMotion(panel, knob + 10, 50);
+    EXPECT_EQ(record(s)->knob, knob + 10);
+    fake::deliverMouse(panel, GLUT_LEFT_BUTTON, GLUT_UP, knob + 10, 50);
+    EXPECT_EQ(idsOf("done"), std::vector<int>{s});
+}
+
+TEST_F(Scroll, KeysBesideTheSlidersAreForwardedInTheParentsPixels) {
+    static std::vector<int> seen;
+    seen.clear();
+    wexoForwardKeys(parent, nullptr, [](int, int x, int y) {
+        seen.push_back(x);
+        seen.push_back(y);
+    });
+    const std::vector<int> sliders = column(20);
+    wexoScrollPanel(panel, 0, 100);
+    // Over a slider that does not use the key: as pressed there.
+    fake::deliverSpecial(panel, GLUT_KEY_F5, 30, 25);
+    EXPECT_EQ(seen, (std::vector<int>{10 + 30, 20 + 25}));
+}
+
+class ScrollFrame : public Scroll {
+protected:
+    std::vector<fake::Call> frame() const {
+        fake::clearCalls();
+        fake::deliverDisplay(panel);
+        std::vector<fake::Call> calls = fake::state().calls;
+        fake::clearCalls();
+        return calls;
+    }
+    // Whether the frame began to draw the slider where the window shows it.
+    static bool draws(const std::vector<fake::Call>& calls, int s) {
+        const wexo::Rect r = wexo::_wexoOnWindow(record(s));
+        const double bottom = kHeight - r.y - r.height;
+        const std::vector<double> fill{double(r.x), bottom, double(r.x + r.width),
+                                       bottom + r.height};
+        for (std::size_t i = 1; i < calls.size(); i++) {
+            if (calls[i].name == "glRectf" && calls[i].args == fill &&
+                calls[i - 1].name == "glColor3f" && calls[i - 1].args[0] == 0.0)
+                return true;
+        }
+        return false;
+    }
+    static int count(const std::vector<fake::Call>& calls, const char* name) {
+        int n = 0;
+        for (const fake::Call& c : calls) n += c.name == name;
+        return n;
+    }
+};
+
+TEST_F(ScrollFrame, AfterAScrollDrawsWhatIsInViewAndThenOnlyWhatChanges) {
+    const std::vector<int> sliders = column(20);
+    fake::deliverReshape(panel, kWidth, kHeight);
+    frame();
+    frame();
+    wexoScrollPanel(panel, 0, 400);  // sliders 10 to 17 in view
+    const auto calls = frame();
+    for (std::size_t i = 0; i < sliders.size(); i++) {
+        const bool inView = i >= 10 && i <= 17;
+        EXPECT_EQ(draws(calls, sliders[i]), inView) << i;
+    }
+    EXPECT_EQ(count(calls, "glutSwapBuffers"), 0);
+    // A change after it draws that slider alone, where the window shows it.
+    wexoSetSliderValue(sliders[12], 0.9f);
+    const auto after = frame();
+    EXPECT_TRUE(draws(after, sliders[12]));
+    EXPECT_FALSE(draws(after, sliders[11]));
+    EXPECT_EQ(count(after, "glClear"), 0);
+    std::vector<std::vector<double>> copies;
+    for (const fake::Call& c : after) {
+        if (c.name == "glXCopySubBufferMESA") copies.push_back(c.args);
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0], (std::vector<double>{double(panel), 0, kHeight - 80 - 20, 200, 20}));
+    // Scrolled back, a slider that left the view and changed meanwhile is
+    // drawn as it is now.
+    wexoSetSliderValue(sliders[0], 0.1f);
+    wexoScrollPanel(panel, 0, 0);
+    const auto back = frame();
+    EXPECT_TRUE(draws(back, sliders[0]));
+    EXPECT_FALSE(draws(back, sliders[12]));
+}
+
+}  // namespace
