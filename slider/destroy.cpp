@@ -72,6 +72,7 @@ void forgetHost(Host* host) {
         std::free(slider);
     }
     _wexoUnlinkHost(host);
+    _wexoFreeBar(host);
     std::free(host);
 }
 
@@ -147,7 +148,7 @@ extern "C" int wexoDestroySlider(int id) {
     if (host->panel) {
         // The panel stays, drawn without it, unless a done callback destroyed it.
         if (wexo::_wexoHostOf(host->window) == host) {
-            wexo::_wexoClampScroll(host);
+            wexo::_wexoSettleContent(host);
             wexo::_wexoRedrawHost(host);
         }
         wexo::_wexoRestoreSaved(saved);

@@ -109,6 +109,20 @@ void drawOne(const Frame& f, const Slider* slider) {
     _wexoDrawSlider(slider, canvas);
 }
 
+// The scroll slider over everything, in its rectangle of the window: only
+// frames drawn whole show it, since any change of its look is drawn whole.
+void drawBar(const Frame& f) {
+    const Slider* bar = _wexoShownBar(f.host);
+    if (bar == nullptr) return;
+    const Rect& r = bar->rect;
+    const int height = f.host->placed.height;
+    const int bottom = height - r.y - r.height;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x, bottom, r.width, r.height);
+    _wexoDrawSlider(bar, Canvas{true, r.x, bottom, f.host->placed.width, height});
+    glDisable(GL_SCISSOR_TEST);
+}
+
 // The area in the panel's colour, then each slider over it.
 void drawArea(const Frame& f, const std::vector<Slider*>& order) {
     const bool whole = f.area.width == f.whole.width && f.area.height == f.whole.height;
@@ -144,6 +158,7 @@ void drawArea(const Frame& f, const std::vector<Slider*>& order) {
     if (!spilt.empty()) panelColour(f);
     for (const Slider* slider : spilt) paintAround(f, _wexoDrawnBounds(slider), slider->rect);
     if (!whole) glDisable(GL_SCISSOR_TEST);
+    if (whole) drawBar(f);
 }
 
 bool sameColour(const Host* host) {
@@ -166,6 +181,10 @@ bool damage(const Host* host, bool sized, const std::vector<Slider*>& order,
     if (!host->frameKept || !sized || !sameColour(host)) return false;
     // A scroll moved everything shown.
     if (host->frameScrollX != host->scrollX || host->frameScrollY != host->scrollY) return false;
+    // The scroll slider came, went or changed.
+    const Slider* bar = _wexoShownBar(host);
+    if (bar != nullptr ? !_wexoSameLook(bar->shown, _wexoLookOf(bar)) : host->frameBar)
+        return false;
     int kept = 0;
     for (const Slider* slider : order) {
         const Shown now = _wexoLookOf(slider);
@@ -246,6 +265,9 @@ void remember(Host* host, const std::vector<Slider*>& order, bool kept) {
     host->frameSliders = static_cast<int>(order.size());
     host->frameScrollX = host->scrollX;
     host->frameScrollY = host->scrollY;
+    Slider* bar = _wexoShownBar(host);
+    host->frameBar = bar != nullptr;
+    if (bar != nullptr) bar->shown = _wexoLookOf(bar);
 }
 
 // The areas moved to the window's pixels, as a copy to it takes them.

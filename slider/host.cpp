@@ -42,7 +42,7 @@ bool moveOff(const Host* host, Slider** under) {
     _wexoSliderLeft(last);
     if (!keyed) return true;
     if (_wexoHostOf(window) == nullptr) return false;
-    *under = id != 0 ? _wexoSliderOf(id) : nullptr;
+    *under = id != 0 ? _wexoFindAgain(id) : nullptr;
     if (id != 0 && *under == nullptr) return false;
     glutSetWindow(window);
     return true;

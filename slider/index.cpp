@@ -385,6 +385,7 @@ void freeSlider(Slider* slider) {
 
 void freeHost(Host* host) {
     _wexoIndexFree(&host->grid);
+    _wexoFreeBar(host);
     std::free(host);
 }
 

@@ -35,6 +35,10 @@ Slider* _wexoSliderOfHost(const Host* host) { return host->newest; }
 
 Slider* _wexoSliderAt(const Host* host, int x, int y) {
     if (!host->panel) return _wexoSliderOfHost(host);
+    // The scroll slider lies over the content along the right edge.
+    if (Slider* bar = _wexoShownBar(host); bar != nullptr && x >= bar->rect.x && y >= 0 &&
+                                           y < bar->rect.height && x < host->placed.width)
+        return bar;
     return _wexoGridAt(host, _wexoContentX(host, x), _wexoContentY(host, y));
 }
 
@@ -80,6 +84,7 @@ void _wexoUnlinkHost(Host* host) {
         // Its sliders are gone: a panel's grid is empty.
         _wexoIndexFree(&host->grid);
     }
+    _wexoForgetBar(host);
     if (interaction.grabHost == host->window) {
         interaction.grabHost = 0;
         interaction.grabSlider = nullptr;

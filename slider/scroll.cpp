@@ -30,14 +30,9 @@ void findContent(Host* host) {
     host->contentStale = false;
 }
 
-// The content as it is now: found again only after its far edge went.
-void freshContent(Host* host) {
-    if (host->contentStale) findContent(host);
-}
-
 // The farthest the scroll goes: never below 0, also for content smaller
 // than the panel.
-int mostX(const Host* host) { return std::max(0, host->contentWidth - host->placed.width); }
+int mostX(const Host* host) { return std::max(0, host->contentWidth - _wexoLayoutWidth(host)); }
 int mostY(const Host* host) { return std::max(0, host->contentHeight - host->placed.height); }
 
 bool grabbed(const Host* host) {
@@ -71,10 +66,18 @@ void followPointer(Host* host, int x, int y) {
     _wexoSliderPassive(now, _wexoSaturate(0LL + x - r.x), _wexoSaturate(0LL + y - r.y));
 }
 
-// Shows the content from (x, y), clamped; the pointer at (px, py) of the
-// window, if known, follows it.
-void scrollTo(Host* host, long long x, long long y, const int* px, const int* py) {
-    freshContent(host);
+bool isWheel(int button) { return button == 3 || button == 4; }
+bool isSideways(int button) { return button == 5 || button == 6; }
+
+}  // namespace
+
+void _wexoFreshContent(Host* host) {
+    if (host->contentStale) findContent(host);
+}
+
+void _wexoScrollTo(Host* host, long long x, long long y, const int* px, const int* py,
+                   bool fromBar) {
+    _wexoFreshContent(host);
     const int toX = static_cast<int>(std::clamp(x, 0LL, 0LL + mostX(host)));
     const int toY = static_cast<int>(std::clamp(y, 0LL, 0LL + mostY(host)));
     if (toX == host->scrollX && toY == host->scrollY) return;
@@ -87,20 +90,18 @@ void scrollTo(Host* host, long long x, long long y, const int* px, const int* py
     for (Slider* slider : _wexoInView(host)) slider->shown.drawn = 0;
     host->scrollX = toX;
     host->scrollY = toY;
-    // A drag goes on from where the knob is, its anchor in the parent's pixels.
-    if (Slider* dragged = interaction.dragSlider; dragged != nullptr && dragged->host == host)
+    // A drag goes on from where the knob is, its anchor in the parent's
+    // pixels; the scroll slider's own does not move.
+    Slider* dragged = interaction.dragSlider;
+    if (dragged != nullptr && dragged->host == host && !_wexoIsBar(dragged))
         _wexoRestartDrag(dragged);
+    if (!fromBar) _wexoSyncBar(host);
     if (resting) followPointer(host, restX, restY);
     _wexoRedrawHost(host);
 }
 
-bool isWheel(int button) { return button == 3 || button == 4; }
-bool isSideways(int button) { return button == 5 || button == 6; }
-
-}  // namespace
-
 Rect _wexoView(const Host* host) {
-    return Rect{host->scrollX, host->scrollY, host->placed.width, host->placed.height};
+    return Rect{host->scrollX, host->scrollY, _wexoLayoutWidth(host), host->placed.height};
 }
 
 int _wexoContentX(const Host* host, int x) { return _wexoSaturate(0LL + x + host->scrollX); }
@@ -109,6 +110,8 @@ int _wexoContentY(const Host* host, int y) { return _wexoSaturate(0LL + y + host
 Rect _wexoOnWindow(const Slider* slider) {
     const Rect& r = slider->rect;
     const Host* host = slider->host;
+    // The scroll slider's is in the window's pixels already.
+    if (_wexoIsBar(slider)) return r;
     return Rect{_wexoSaturate(0LL + r.x - host->scrollX), _wexoSaturate(0LL + r.y - host->scrollY),
                 r.width, r.height};
 }
@@ -130,7 +133,7 @@ void _wexoContentChanged(Host* host, const Rect* was, const Rect* now) {
 
 void _wexoClampScroll(Host* host) {
     if (!host->panel) return;
-    scrollTo(host, host->scrollX, host->scrollY, nullptr, nullptr);
+    _wexoScrollTo(host, host->scrollX, host->scrollY, nullptr, nullptr, false);
 }
 
 bool _wexoWheelScrolls(Host* host, const Slider* under, int button, int state, int x, int y) {
@@ -146,18 +149,18 @@ bool _wexoWheelScrolls(Host* host, const Slider* under, int button, int state, i
     if (!host->panel) return false;
     // A slider that takes the wheel keeps it, as before there was scrolling.
     if (under != nullptr && under->wheel != 0 && under->disabled == 0) return false;
-    freshContent(host);
+    _wexoFreshContent(host);
     long long dx = 0;
     long long dy = 0;
     if (isWheel(button)) {
         if (host->contentHeight <= host->placed.height) return false;
         dy = button == 4 ? kWheelScroll : -kWheelScroll;
     } else {
-        if (host->contentWidth <= host->placed.width) return false;
+        if (host->contentWidth <= _wexoLayoutWidth(host)) return false;
         dx = button == 6 ? kWheelScroll : -kWheelScroll;
     }
     interaction.scrollPresses |= bit;
-    scrollTo(host, 0LL + host->scrollX + dx, 0LL + host->scrollY + dy, &x, &y);
+    _wexoScrollTo(host, 0LL + host->scrollX + dx, 0LL + host->scrollY + dy, &x, &y, false);
     return true;
 }
 
@@ -166,7 +169,7 @@ bool _wexoWheelScrolls(Host* host, const Slider* under, int button, int state, i
 extern "C" int wexoScrollPanel(int panel, int x, int y) {
     wexo::Host* host = wexo::_wexoPanelOf(panel);
     if (host == nullptr) return -1;
-    wexo::scrollTo(host, x, y, nullptr, nullptr);
+    wexo::_wexoScrollTo(host, x, y, nullptr, nullptr, false);
     return 0;
 }
 
@@ -181,7 +184,7 @@ extern "C" int wexoPanelScroll(int panel, int* x, int* y) {
 extern "C" int wexoPanelContent(int panel, int* width, int* height) {
     wexo::Host* host = wexo::_wexoPanelOf(panel);
     if (host == nullptr || width == nullptr || height == nullptr) return -1;
-    wexo::freshContent(host);
+    wexo::_wexoFreshContent(host);
     *width = host->contentWidth;
     *height = host->contentHeight;
     return 0;

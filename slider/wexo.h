@@ -334,6 +334,14 @@ int wexoPanelScroll(int panel, int* x, int* y);
 /* The extent of the panel's content as laid out now. 0; -1, writing nothing,
  * for an id that is no panel or a NULL pointer. */
 int wexoPanelContent(int panel, int* width, int* height);
+/* Nonzero shows a scroll slider, 16 pixels wide and of the panel's height,
+ * along its right edge whenever the content is taller than the panel, its
+ * knob at the top while the top of the content shows; dragging it, pressing
+ * beside its knob and the wheel on it scroll the panel. While it shows, the
+ * sliders are laid out as if the panel were 16 pixels narrower. It is no
+ * slider of the program's: no id, no callback, in no list, never focused.
+ * Off by default. 0; -1 for an id that is no panel. */
+int wexoSetPanelScrollbar(int panel, int enabled);
 /* The program's sliders of a parent, oldest first: a window's slider windows
  * (not the sliders of its panels, which are the panels'), or a panel's
  * sliders. Writes the first count ids, at most, and returns how many there

@@ -394,3 +394,138 @@ TEST_F(ScrollFrame, AfterAScrollDrawsWhatIsInViewAndThenOnlyWhatChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+class Scrollbar : public Scroll {
+protected:
+    void SetUp() override {
+        Scroll::SetUp();
+        ASSERT_EQ(wexoSetPanelScrollbar(panel, 1), 0);
+    }
+    const wexo::Slider* bar() const { return wexo::_wexoShownBar(wexo::_wexoPanelOf(panel)); }
+    // The knob's middle along the scroll slider, top-down in the window.
+    int knobY() const { return kHeight - bar()->knob; }
+    static constexpr int kBarX = kWidth - 8;
+};
+
+TEST_F(Scrollbar, ShowsWhileTheContentIsTallerAndNarrowsTheLayout) {
+    const int wide = make(0, 0, -1, 20);
+    EXPECT_EQ(bar(), nullptr);
+    EXPECT_EQ(record(wide)->rect.width, kWidth - 1);
+    // Content taller than the panel: the scroll slider along the right edge.
+    const int low = make(0, 400, 100, 20);
+    ASSERT_NE(bar(), nullptr);
+    EXPECT_EQ(bar()->rect.x, kWidth - 16);
+    EXPECT_EQ(bar()->rect.y, 0);
+    EXPECT_EQ(bar()->rect.width, 16);
+    EXPECT_EQ(bar()->rect.height, kHeight);
+    EXPECT_EQ(record(wide)->rect.width, kWidth - 16 - 1);
+    EXPECT_EQ(content(), (std::vector<int>{kWidth - 17, 420}));
+    // Shrunk to fit, it goes, and the layout has the whole width again.
+    wexoPlaceSlider(low, 0, 100, 100, 20);
+    EXPECT_EQ(bar(), nullptr);
+    EXPECT_EQ(record(wide)->rect.width, kWidth - 1);
+    // Turned off, it does not come back with the content.
+    wexoSetPanelScrollbar(panel, 0);
+    wexoPlaceSlider(low, 0, 400, 100, 20);
+    EXPECT_EQ(bar(), nullptr);
+    EXPECT_EQ(record(wide)->rect.width, kWidth - 1);
+    EXPECT_EQ(wexoSetPanelScrollbar(low, 1), -1);
+    EXPECT_EQ(wexoSetPanelScrollbar(parent, 1), -1);
+}
+
+TEST_F(Scrollbar, IsNoSliderOfTheProgramsAndItsKnobFollowsTheScroll) {
+    const std::vector<int> sliders = column(20);
+    ASSERT_NE(bar(), nullptr);
+    std::vector<int> ids(30, 0);
+    EXPECT_EQ(wexoSliders(panel, ids.data(), 30), 20);
+    ids.resize(20);
+    EXPECT_EQ(ids, sliders);
+    EXPECT_EQ(wexoIsSlider(bar()->id), 0);
+    float min = 0;
+    float max = 0;
+    EXPECT_EQ(wexoSliderRange(bar()->id, &min, &max), -1);
+    // At the top of the content, the knob at the top of its travel.
+    EXPECT_EQ(bar()->knob, kHeight - wexo::kKnobHighMargin);
+    wexoScrollPanel(panel, 0, INT_MAX);
+    EXPECT_EQ(bar()->knob, wexo::kKnobLow);
+    // A taller panel clamps the scroll again, the knob still at the bottom.
+    wexoPlacePanel(panel, 10, 20, kWidth, 350);
+    EXPECT_EQ(scroll(), (std::vector<int>{0, 780 - 350}));
+    EXPECT_EQ(bar()->rect.height, 350);
+    EXPECT_EQ(bar()->knob, wexo::kKnobLow);
+    // With focus on, Tab walks the program's sliders only.
+    for (int s : sliders) wexoSetSliderKeys(s, 1);
+    wexoSetFocus(parent, 1);
+    for (int i = 0; i < 21; i++) {
+        fake::deliverKeyboard(panel, '\t', 50, 50);
+        EXPECT_NE(wexoFocusedSlider(parent), bar()->id);
+    }
+    EXPECT_EQ(wexoFocusedSlider(parent), sliders[0]);
+}
+
+TEST_F(Scrollbar, DraggingItScrollsAndReportsNothing) {
+    const std::vector<int> sliders = column(20);  // 780 high, 480 to scroll
+    fake::clearCalls();
+    fake::deliverMouse(panel, GLUT_LEFT_BUTTON, GLUT_DOWN, kBarX, knobY());
+    EXPECT_EQ(scroll(), (std::vector<int>{0, 0}));
+    // The whole travel down, and beyond: the bottom of the content.
+    const int travel = kHeight - wexo::kKnobHighMargin - wexo::kKnobLow;
+    fake::deliverMotion(panel, kBarX, knobY() + travel / 2);
+    const std::vector<int> half = scroll();
+    EXPECT_GT(half[1], 200);
+    EXPECT_LT(half[1], 280);
+    fake::deliverMotion(panel, kBarX, kHeight + 50);
+    EXPECT_EQ(scroll(), (std::vector<int>{0, 480}));
+    fake::deliverMouse(panel, GLUT_LEFT_BUTTON, GLUT_UP, kBarX, kHeight + 50);
+    EXPECT_TRUE(idsOf("changed").empty());
+    EXPECT_TRUE(idsOf("done").empty());
+    for (int s : sliders) EXPECT_EQ(wexoSliderValue(s), 0.5f);
+    EXPECT_EQ(wexo::interaction.grabButtons, 0u);
+}
+
+TEST_F(Scrollbar, PagingAndTheWheelOnItScroll) {
+    column(20);
+    // A press below the knob pages down, held it repeats.
+    fake::deliverMouse(panel, GLUT_LEFT_BUTTON, GLUT_DOWN, kBarX, kHeight - 5);
+    const int paged = scroll()[1];
+    EXPECT_GT(paged, 0);
+    fake::advance(700);
+    const int repeated = scroll()[1];
+    EXPECT_GT(repeated, paged);
+    fake::deliverMouse(panel, GLUT_LEFT_BUTTON, GLUT_UP, kBarX, kHeight - 5);
+    fake::advance(700);
+    EXPECT_EQ(scroll()[1], repeated);
+    EXPECT_TRUE(idsOf("changed").empty());
+    // A notch on it: 40 pixels, and the knob follows.
+    wexoScrollPanel(panel, 0, 0);
+    const int top = bar()->knob;
+    wheel(4, kBarX, 100);
+    EXPECT_EQ(scroll(), (std::vector<int>{0, 40}));
+    EXPECT_LT(bar()->knob, top);
+    wheel(3, kBarX, 100);
+    EXPECT_EQ(scroll(), (std::vector<int>{0, 0}));
+    EXPECT_EQ(bar()->knob, top);
+}
+
+TEST_F(Scrollbar, FramesDrawItOverTheContent) {
+    const std::vector<int> sliders = column(20);
+    fake::deliverReshape(panel, kWidth, kHeight);
+    fake::clearCalls();
+    fake::deliverDisplay(panel);
+    // Its trough cleared in the window's pixels, last of all.
+    const std::vector<double> fill{kWidth - 16, 0, kWidth, kHeight};
+    std::size_t at = 0;
+    std::size_t lastSlider = 0;
+    const std::vector<fake::Call>& calls = fake::state().calls;
+    for (std::size_t i = 0; i < calls.size(); i++) {
+        if (calls[i].name == "glRectf" && calls[i].args == fill) at = i;
+        if (calls[i].name == "glRectf" && calls[i].args[0] == 0 && calls[i].args[2] == 200)
+            lastSlider = i;
+    }
+    EXPECT_GT(at, 0u);
+    EXPECT_GT(at, lastSlider);
+}
+
+}  // namespace
