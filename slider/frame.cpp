@@ -287,7 +287,8 @@ void _wexoDrawPanel(Host* host, bool sized) {
     const std::vector<Slider*>& order = inOrder(host);
     Frame f{host, _wexoView(host), Rect{}};
     f.area = f.whole;
-    _wexoSetPixelProjection(f.whole.width, f.whole.height);
+    // The whole window, the scroll slider's edge included.
+    _wexoSetPixelProjection(host->placed.width, host->placed.height);
     // A frame the toolkit did not ask for follows an expose, or the
     // program's own request: GLUT does not say which pixels went.
     const bool asked = host->frameAsked != 0;

@@ -30,6 +30,8 @@ Slider* makeBar(Host* host) {
     // Negative: no slider's id, and no window's.
     bar->id = -host->window;
     bar->vertical = 1;
+    // Its drawing takes the rectangle's size, as for a slider filling its place.
+    bar->given = Placement{0, 0, -1, -1};
     _wexoSetDefaults(bar);
     bar->value = 1.0f;
     bar->place = 1.0;

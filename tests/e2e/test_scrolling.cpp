@@ -84,6 +84,12 @@ TEST_F(ScrollingTest, TheWheelBringsSlidersIntoViewAndAPressHitsThem) {
 
 TEST_F(ScrollingTest, DraggingTheScrollSliderShowsTheBottom) {
     ASSERT_TRUE(poll_until([&] { return shows(0, 0); }, kSettleTimeout));
+    // Its knob's face drawn at the top of the right edge, above the grip.
+    ASSERT_TRUE(poll_until(
+        [&] {
+            return anyKnob()(x_->grab({window_.x + kBarX, window_.y + 20, 1, 1}).at(0, 0));
+        },
+        kSettleTimeout));
     // Its knob at the top: 26 px from the top edge of the 200 px window.
     x_->move_pointer(window_.x + kBarX, window_.y + 26);
     x_->press(1);

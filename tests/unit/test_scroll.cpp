@@ -526,6 +526,18 @@ TEST_F(Scrollbar, FramesDrawItOverTheContent) {
     }
     EXPECT_GT(at, 0u);
     EXPECT_GT(at, lastSlider);
+    // Its lines within its own 16 pixels.
+    for (std::size_t i = at; i < calls.size(); i++) {
+        if (calls[i].name != "glVertex2f") continue;
+        EXPECT_GE(calls[i].args[0], kWidth - 16 - 1);
+        EXPECT_LE(calls[i].args[0], kWidth + 1);
+    }
+    // Drawn in a viewport of the whole window, its edge included.
+    for (const fake::Call& c : calls) {
+        if (c.name == "glViewport") {
+            EXPECT_EQ(c.args, (std::vector<double>{0, 0, kWidth, kHeight}));
+        }
+    }
 }
 
 }  // namespace
