@@ -7,6 +7,7 @@
 #include <GL/glut.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "wexo_internal.h"
@@ -176,15 +177,13 @@ bool sameRect(const Rect& a, const Rect& b) {
 // rectangle of each slider that changed, once where they are one. False
 // where the whole panel is to be drawn: the back buffer lost the frame, the
 // panel changed, a slider went, or too much changed.
-bool damage(const Host* host, bool sized, const std::vector<Slider*>& order,
+bool damage(const Host* host, bool sized, bool scrolled, const std::vector<Slider*>& order,
             std::vector<Rect>* out) {
     if (!host->frameKept || !sized || !sameColour(host)) return false;
-    // A scroll moved everything shown.
-    if (host->frameScrollX != host->scrollX || host->frameScrollY != host->scrollY) return false;
-    // The scroll slider came, went or changed.
+    // The scroll slider came or went, or changed where no scroll draws it anew.
     const Slider* bar = _wexoShownBar(host);
-    if (bar != nullptr ? !_wexoSameLook(bar->shown, _wexoLookOf(bar)) : host->frameBar)
-        return false;
+    if ((bar != nullptr) != host->frameBar) return false;
+    if (bar != nullptr && !scrolled && !_wexoSameLook(bar->shown, _wexoLookOf(bar))) return false;
     int kept = 0;
     for (const Slider* slider : order) {
         const Shown now = _wexoLookOf(slider);
@@ -270,6 +269,36 @@ void remember(Host* host, const std::vector<Slider*>& order, bool kept) {
     if (bar != nullptr) bar->shown = _wexoLookOf(bar);
 }
 
+bool scrolledSince(const Host* host) {
+    return host->frameScrollX != host->scrollX || host->frameScrollY != host->scrollY;
+}
+
+// Whether any of the last frame stays in view after the scroll since.
+bool shiftable(const Frame& f) {
+    const long long dx = 0LL + f.host->scrollX - f.host->frameScrollX;
+    const long long dy = 0LL + f.host->scrollY - f.host->frameScrollY;
+    return std::llabs(dx) < f.whole.width && std::llabs(dy) < f.whole.height;
+}
+
+// Moves what stays in view of the last frame to where the scroll puts it,
+// within the back buffer, and adds the strips that came into view.
+void shiftFrame(const Frame& f, std::vector<Rect>* areas) {
+    const int dx = f.host->scrollX - f.host->frameScrollX;
+    const int dy = f.host->scrollY - f.host->frameScrollY;
+    const int w = f.whole.width - std::abs(dx);
+    const int h = f.whole.height - std::abs(dy);
+    // GL counts rows from the bottom.
+    const int fromY = f.whole.height - std::max(dy, 0) - h;
+    const int toY = f.whole.height - std::max(-dy, 0) - h;
+    glRasterPos2i(std::max(-dx, 0), toY);
+    glCopyPixels(std::max(dx, 0), fromY, w, h, GL_COLOR);
+    const Rect& v = f.whole;
+    if (dy > 0) areas->push_back(Rect{v.x, v.y + v.height - dy, v.width, dy});
+    if (dy < 0) areas->push_back(Rect{v.x, v.y, v.width, -dy});
+    if (dx > 0) areas->push_back(Rect{v.x + v.width - dx, v.y, dx, v.height});
+    if (dx < 0) areas->push_back(Rect{v.x, v.y, -dx, v.height});
+}
+
 // The areas moved to the window's pixels, as a copy to it takes them.
 void toWindow(const Frame& f, std::vector<Rect>* areas) {
     for (Rect& r : *areas)
@@ -303,15 +332,25 @@ void _wexoDrawPanel(Host* host, bool sized) {
     const bool swap = !host->frameShown || host->frameResized || !sized || !reported;
     static std::vector<Rect> changed;
     changed.clear();
-    if (swap || !damage(host, sized, order, &changed)) {
+    // A scroll moves the last frame's pixels that stay in view, and draws
+    // only what came into view and what changed.
+    const bool scrolled = scrolledSince(host);
+    if (swap || (scrolled && !shiftable(f)) || !damage(host, sized, scrolled, order, &changed)) {
         drawArea(f, order);
         remember(host, order, _wexoShowFrame(host, swap, nullptr, 0));
         return;
     }
+    if (scrolled) shiftFrame(f, &changed);
     merge(&changed, f.whole, order);
     for (const Rect& r : changed) {
         f.area = r;
         drawArea(f, order);
+    }
+    if (scrolled) {
+        // Everything moved: the scroll slider with its knob, and the window.
+        drawBar(f);
+        remember(host, order, _wexoShowFrame(host, false, nullptr, 0));
+        return;
     }
     // The back buffer holds the frame whichever way it is shown; with no
     // change asked for, nothing is.

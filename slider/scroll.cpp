@@ -7,6 +7,7 @@
 #include <GL/glut.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "wexo_internal.h"
 
@@ -85,11 +86,17 @@ void _wexoScrollTo(Host* host, long long x, long long y, const int* px, const in
     int restY = 0;
     const bool resting =
         px != nullptr ? (restX = *px, restY = *py, true) : restingPointer(host, &restX, &restY);
-    // What goes out of view keeps nothing of what a frame showed of it; a
-    // frame after a scroll is drawn whole.
-    for (Slider* slider : _wexoInView(host)) slider->shown.drawn = 0;
+    static std::vector<Slider*> before;
+    before.assign(_wexoInView(host).begin(), _wexoInView(host).end());
     host->scrollX = toX;
     host->scrollY = toY;
+    // What goes out of view keeps nothing of what a frame showed of it, and
+    // is no longer among what the next frame can move into place.
+    for (Slider* slider : before) {
+        if (_wexoIsInView(slider) || !slider->shown.drawn) continue;
+        slider->shown.drawn = 0;
+        host->frameSliders--;
+    }
     // A drag goes on from where the knob is, its anchor in the parent's
     // pixels; the scroll slider's own does not move.
     Slider* dragged = interaction.dragSlider;

@@ -498,6 +498,10 @@ void glColor3f(GLfloat r, GLfloat g, GLfloat b) {
 void glBegin(GLenum mode) { record("glBegin", {double(mode)}); }
 void glEnd() { record("glEnd"); }
 void glVertex2f(GLfloat x, GLfloat y) { record("glVertex2f", {x, y}); }
+void glCopyPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum type) {
+    record("glCopyPixels", {double(x), double(y), double(width), double(height), double(type)});
+}
+
 // The raster position takes the current colour with it, as in GL.
 void glRasterPos2i(GLint x, GLint y) {
     const auto& c = fake::theState.colour;

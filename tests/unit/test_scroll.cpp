@@ -393,6 +393,39 @@ TEST_F(ScrollFrame, AfterAScrollDrawsWhatIsInViewAndThenOnlyWhatChanges) {
     EXPECT_FALSE(draws(back, sliders[12]));
 }
 
+TEST_F(ScrollFrame, AShortScrollMovesThePixelsAndDrawsWhatCameIntoView) {
+    const std::vector<int> sliders = column(20);
+    fake::deliverReshape(panel, kWidth, kHeight);
+    frame();
+    frame();
+    // 30 down: what stays moves up 30 within the back buffer, bottom-up.
+    wexoScrollPanel(panel, 0, 30);
+    const auto calls = frame();
+    std::vector<std::vector<double>> moves;
+    std::vector<std::vector<double>> copies;
+    for (const fake::Call& c : calls) {
+        if (c.name == "glCopyPixels") moves.push_back(c.args);
+        if (c.name == "glXCopySubBufferMESA") copies.push_back(c.args);
+    }
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0], (std::vector<double>{0, 0, kWidth, kHeight - 30, GL_COLOR}));
+    EXPECT_EQ(count(calls, "glClear"), 0);
+    // The strip from content y 300 to 330: sliders[7] (280..300) is not in
+    // it, sliders[8] (320..340) is, and nothing above.
+    for (std::size_t i = 0; i < sliders.size(); i++)
+        EXPECT_EQ(draws(calls, sliders[i]), i == 8) << i;
+    // The whole window shown once.
+    EXPECT_EQ(copies, (std::vector<std::vector<double>>{{double(panel), 0, 0, kWidth, kHeight}}));
+    // 25 back up and a value changed meanwhile: the strip at the top and
+    // the slider that changed.
+    wexoSetSliderValue(sliders[5], 0.9f);
+    wexoScrollPanel(panel, 0, 5);
+    const auto back = frame();
+    for (std::size_t i = 0; i < sliders.size(); i++)
+        EXPECT_EQ(draws(back, sliders[i]), i == 0 || i == 5) << i;
+    EXPECT_EQ(count(back, "glClear"), 0);
+}
+
 }  // namespace
 
 namespace {
