@@ -123,6 +123,7 @@ void _wexoHostClosed() {
     if (Host** link = linkOf(window)) {
         Host* host = *link;
         *link = host->next;
+        _wexoFreeBar(host);
         std::free(host);
         return;
     }

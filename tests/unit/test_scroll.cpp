@@ -574,3 +574,53 @@ TEST_F(Scrollbar, FramesDrawItOverTheContent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The panel or its parent destroyed while the scroll slider is held or
+// repeating: nothing of the interaction is left holding it.
+struct Gone {
+    const char* name;
+    bool parent;  // the parent window destroyed, else the panel through the toolkit
+    bool paging;  // pressed beside the knob, its repeat pending, else dragging
+};
+
+void PrintTo(const Gone& g, std::ostream* os) { *os << g.name; }
+
+class ScrollbarGone : public Scrollbar, public ::testing::WithParamInterface<Gone> {};
+
+TEST_P(ScrollbarGone, WhileHeldLeavesNothingBehind) {
+    const Gone& g = GetParam();
+    column(20);
+    const int y = g.paging ? kHeight - 5 : knobY();
+    fake::deliverMouse(panel, GLUT_LEFT_BUTTON, GLUT_DOWN, kBarX, y);
+    if (g.paging) {
+        EXPECT_NE(wexo::interaction.repeatDirection, 0);
+    } else {
+        EXPECT_EQ(wexo::interaction.dragSlider, bar());
+    }
+    if (g.parent) {
+        glutDestroyWindow(parent);
+    } else {
+        EXPECT_EQ(wexoDestroyPanel(panel), 0);
+    }
+    fake::endTurn();
+    EXPECT_EQ(wexo::interaction.dragSlider, nullptr);
+    EXPECT_EQ(wexo::interaction.grabSlider, nullptr);
+    EXPECT_EQ(wexo::interaction.pointerSlider, nullptr);
+    // The repeat's firing finds nothing to page.
+    fake::advance(700);
+    EXPECT_EQ(wexoScrollPanel(panel, 0, 10), -1);
+    EXPECT_TRUE(idsOf("changed").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ScrollbarGone,
+                         ::testing::Values(Gone{"PanelDestroyedMidDrag", false, false},
+                                           Gone{"PanelDestroyedMidRepeat", false, true},
+                                           Gone{"ParentDestroyedMidDrag", true, false},
+                                           Gone{"ParentDestroyedMidRepeat", true, true}),
+                         [](const ::testing::TestParamInfo<Gone>& p) {
+                             return std::string(p.param.name);
+                         });
+
+}  // namespace
