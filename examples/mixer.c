@@ -7,7 +7,9 @@
  * the fader with its channel's name, "1" to "16", and its level ("1: 0 dB").
  * The channels stand in two rows of eight: the top row hangs from the top of
  * the panel, the bottom row stands on its bottom, and the panel follows the
- * window, 8 pixels in from its edges.
+ * window, 8 pixels in from its edges. In a window shorter than both rows the
+ * bottom row hangs under the top one instead, and the panel scrolls: with the
+ * scroll slider along its right edge, or the wheel beside the sliders.
  *
  * With the pointer over a slider, the arrow keys, Page Up, Page Down, Home,
  * End and the wheel move it. Anywhere in the window, `r` puts every slider
@@ -75,6 +77,8 @@ static const struct control controls[kControls] = {
 
 static struct strip strips[kChannels][kControls];
 static int panel;
+/* Whether the panel is tall enough for the bottom row to stand on its bottom. */
+static int tall = 1;
 
 /* Panel pixels: a channel every 100 across; gain, pan and fader down it,
  * each as wide as the column, so that every text fits beside its knob: two
@@ -91,10 +95,28 @@ enum {
     kColumnHeight = 2 * (kThickness + kGap) + kFaderLength
 };
 
+static void place(int channel, int control, int* x, int* y, int* width, int* height);
+
+/* Below the height where both rows keep kMargin apart, the bottom row hangs
+ * under the top one, where it is at that height: the content is then taller
+ * than the panel, which scrolls. */
+static void placeBottomRow(int panelHeight) {
+    const int nowTall = panelHeight >= 2 * kColumnHeight + 3 * kMargin;
+    int c, k, x, y, width, height;
+    if (nowTall == tall) return;
+    tall = nowTall;
+    for (c = kPerRow; c < kChannels; c++)
+        for (k = 0; k < kControls; k++) {
+            place(c, k, &x, &y, &width, &height);
+            wexoPlaceSlider(strips[c][k].slider, x, y, width, height);
+        }
+}
+
 static void reshape(int width, int height) {
     printf("reshape %d %d\n", width, height);
     /* Lays out the panel, which lays out its sliders. */
     wexoReshape(width, height);
+    placeBottomRow(height - 2 * kMargin);
     glViewport(0, 0, width, height);
 }
 
@@ -140,6 +162,10 @@ static void place(int channel, int control, int* x, int* y, int* width, int* hei
     }
     if (channel < kPerRow) {
         *y = kMargin + above;
+        return;
+    }
+    if (!tall) {
+        *y = kMargin + kColumnHeight + kMargin + above;
         return;
     }
     /* The row's height less what lies above the control, less its own height. */
@@ -189,6 +215,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     wexoSetPanelColour(panel, 0.12f, 0.12f, 0.14f);
+    wexoSetPanelScrollbar(panel, 1);
     for (c = 0; c < kChannels; c++)
         for (k = 0; k < kControls; k++)
             if (!addControl(c, k)) {

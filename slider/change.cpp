@@ -91,6 +91,11 @@ void _wexoStep(Slider* slider, int direction) {
 void _wexoReport(Slider* slider, float before) {
     // With steps a change that ends where it began is none.
     if (slider->steps != 0 && slider->value == before) return;
+    // The scroll slider's value is the panel's scroll, and no program's.
+    if (_wexoIsBar(slider)) {
+        _wexoBarMoved(slider);
+        return;
+    }
     glutSetWindow(slider->host->parent);
     if (slider->sliderCallback != nullptr) {
         slider->sliderCallback(slider->id, slider->value, slider->callbackData);

@@ -134,6 +134,10 @@ int panelSlider(Host* panel, int vertical, Placement given, float value, WexoCal
     auto* slider = static_cast<Slider*>(allocateRecord(1, sizeof(Slider)));
     if (slider == nullptr) return 0;
     fillSlider(slider, panel, nextPanelSlider++, vertical, given, value, callback);
+    // Content that grows past the panel shows the scroll slider.
+    const int current = glutGetWindow();
+    _wexoSettleContent(panel);
+    _wexoRestoreWindow(current);
     _wexoRedraw(slider);
     return slider->id;
 }

@@ -72,6 +72,7 @@ void forgetHost(Host* host) {
         std::free(slider);
     }
     _wexoUnlinkHost(host);
+    _wexoFreeBar(host);
     std::free(host);
 }
 
@@ -132,6 +133,7 @@ void _wexoHostClosed() {
     if (Host** link = linkOf(window)) {
         Host* host = *link;
         *link = host->next;
+        _wexoFreeBar(host);
         std::free(host);
         return;
     }
@@ -156,7 +158,10 @@ extern "C" int wexoDestroySlider(int id) {
     wexo::freeLater(slider);
     if (host->panel) {
         // The panel stays, drawn without it, unless a done callback destroyed it.
-        if (wexo::_wexoHostOf(host->window) == host) wexo::_wexoRedrawHost(host);
+        if (wexo::_wexoHostOf(host->window) == host) {
+            wexo::_wexoSettleContent(host);
+            wexo::_wexoRedrawHost(host);
+        }
         wexo::_wexoRestoreSaved(saved);
         return 0;
     }

@@ -7,6 +7,7 @@
 #include <GL/glut.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "wexo_internal.h"
@@ -35,20 +36,28 @@ Rect common(const Rect& a, const Rect& b) {
                 static_cast<int>(y1 - y0)};
 }
 
+// Rectangles are in the content's pixels, top-down, as the sliders' are.
 struct Frame {
     const Host* host;
-    Rect whole;  // the panel, top-down
+    Rect whole;  // the part of the content the panel shows
     Rect area;   // what this pass draws
 };
 
-// GL counts rows from the bottom.
+// In the window's pixels: from its left edge, and from its bottom edge, as GL
+// counts rows.
+int leftOf(const Frame& f, const Rect& r) { return _wexoSaturate(0LL + r.x - f.whole.x); }
+int bottomOf(const Frame& f, const Rect& r) {
+    return _wexoSaturate(0LL + f.whole.height - (0LL + r.y - f.whole.y) - r.height);
+}
+
 void scissor(const Frame& f, const Rect& r) {
-    glScissor(r.x, f.whole.height - r.y - r.height, r.width, r.height);
+    glScissor(leftOf(f, r), bottomOf(f, r), r.width, r.height);
 }
 
 void fill(const Frame& f, const Rect& r) {
-    const float bottom = static_cast<float>(f.whole.height - r.y - r.height);
-    glRectf(static_cast<float>(r.x), bottom, static_cast<float>(r.x + r.width),
+    const float left = static_cast<float>(leftOf(f, r));
+    const float bottom = static_cast<float>(bottomOf(f, r));
+    glRectf(left, bottom, left + static_cast<float>(r.width),
             bottom + static_cast<float>(r.height));
 }
 
@@ -97,9 +106,22 @@ void paintAround(const Frame& f, const Rect& bounds, const Rect& rect) {
 
 void drawOne(const Frame& f, const Slider* slider) {
     const Rect& r = slider->rect;
-    const Canvas canvas{true, r.x, _wexoSaturate(0LL + f.whole.height - r.y - r.height),
-                        f.whole.width, f.whole.height};
+    const Canvas canvas{true, leftOf(f, r), bottomOf(f, r), f.whole.width, f.whole.height};
     _wexoDrawSlider(slider, canvas);
+}
+
+// The scroll slider over everything, in its rectangle of the window: only
+// frames drawn whole show it, since any change of its look is drawn whole.
+void drawBar(const Frame& f) {
+    const Slider* bar = _wexoShownBar(f.host);
+    if (bar == nullptr) return;
+    const Rect& r = bar->rect;
+    const int height = f.host->placed.height;
+    const int bottom = height - r.y - r.height;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x, bottom, r.width, r.height);
+    _wexoDrawSlider(bar, Canvas{true, r.x, bottom, f.host->placed.width, height});
+    glDisable(GL_SCISSOR_TEST);
 }
 
 // The area in the panel's colour, then each slider over it.
@@ -142,6 +164,7 @@ void drawArea(const Frame& f, const std::vector<Slider*>& order) {
     // around; kept to the area.
     _wexoDrawGlyphs();
     if (!whole) glDisable(GL_SCISSOR_TEST);
+    if (whole) drawBar(f);
 }
 
 bool sameColour(const Host* host) {
@@ -159,9 +182,13 @@ bool sameRect(const Rect& a, const Rect& b) {
 // rectangle of each slider that changed, once where they are one. False
 // where the whole panel is to be drawn: the back buffer lost the frame, the
 // panel changed, a slider went, or too much changed.
-bool damage(const Host* host, bool sized, const std::vector<Slider*>& order,
+bool damage(const Host* host, bool sized, bool scrolled, const std::vector<Slider*>& order,
             std::vector<Rect>* out) {
     if (!host->frameKept || !sized || !sameColour(host)) return false;
+    // The scroll slider came or went, or changed where no scroll draws it anew.
+    const Slider* bar = _wexoShownBar(host);
+    if ((bar != nullptr) != host->frameBar) return false;
+    if (bar != nullptr && !scrolled && !_wexoSameLook(bar->shown, _wexoLookOf(bar))) return false;
     int kept = 0;
     for (const Slider* slider : order) {
         const Shown now = _wexoLookOf(slider);
@@ -240,6 +267,47 @@ void remember(Host* host, const std::vector<Slider*>& order, bool kept) {
     host->frameKept = kept ? 1 : 0;
     for (int i = 0; i < 3; i++) host->frameColour[i] = host->colour[i];
     host->frameSliders = static_cast<int>(order.size());
+    host->frameScrollX = host->scrollX;
+    host->frameScrollY = host->scrollY;
+    Slider* bar = _wexoShownBar(host);
+    host->frameBar = bar != nullptr;
+    if (bar != nullptr) bar->shown = _wexoLookOf(bar);
+}
+
+bool scrolledSince(const Host* host) {
+    return host->frameScrollX != host->scrollX || host->frameScrollY != host->scrollY;
+}
+
+// Whether any of the last frame stays in view after the scroll since.
+bool shiftable(const Frame& f) {
+    const long long dx = 0LL + f.host->scrollX - f.host->frameScrollX;
+    const long long dy = 0LL + f.host->scrollY - f.host->frameScrollY;
+    return std::llabs(dx) < f.whole.width && std::llabs(dy) < f.whole.height;
+}
+
+// Moves what stays in view of the last frame to where the scroll puts it,
+// within the back buffer, and adds the strips that came into view.
+void shiftFrame(const Frame& f, std::vector<Rect>* areas) {
+    const int dx = f.host->scrollX - f.host->frameScrollX;
+    const int dy = f.host->scrollY - f.host->frameScrollY;
+    const int w = f.whole.width - std::abs(dx);
+    const int h = f.whole.height - std::abs(dy);
+    // GL counts rows from the bottom.
+    const int fromY = f.whole.height - std::max(dy, 0) - h;
+    const int toY = f.whole.height - std::max(-dy, 0) - h;
+    glRasterPos2i(std::max(-dx, 0), toY);
+    glCopyPixels(std::max(dx, 0), fromY, w, h, GL_COLOR);
+    const Rect& v = f.whole;
+    if (dy > 0) areas->push_back(Rect{v.x, v.y + v.height - dy, v.width, dy});
+    if (dy < 0) areas->push_back(Rect{v.x, v.y, v.width, -dy});
+    if (dx > 0) areas->push_back(Rect{v.x + v.width - dx, v.y, dx, v.height});
+    if (dx < 0) areas->push_back(Rect{v.x, v.y, -dx, v.height});
+}
+
+// The areas moved to the window's pixels, as a copy to it takes them.
+void toWindow(const Frame& f, std::vector<Rect>* areas) {
+    for (Rect& r : *areas)
+        r = Rect{leftOf(f, r), _wexoSaturate(0LL + r.y - f.whole.y), r.width, r.height};
 }
 
 }  // namespace
@@ -251,9 +319,10 @@ void _wexoAskFrame(Host* host) {
 
 void _wexoDrawPanel(Host* host, bool sized) {
     const std::vector<Slider*>& order = inOrder(host);
-    Frame f{host, Rect{0, 0, host->placed.width, host->placed.height}, Rect{}};
+    Frame f{host, _wexoView(host), Rect{}};
     f.area = f.whole;
-    _wexoSetPixelProjection(f.whole.width, f.whole.height);
+    // The whole window, the scroll slider's edge included.
+    _wexoSetPixelProjection(host->placed.width, host->placed.height);
     // A frame the toolkit did not ask for follows an expose, or the
     // program's own request: GLUT does not say which pixels went.
     const bool asked = host->frameAsked != 0;
@@ -268,15 +337,25 @@ void _wexoDrawPanel(Host* host, bool sized) {
     const bool swap = !host->frameShown || host->frameResized || !sized || !reported;
     static std::vector<Rect> changed;
     changed.clear();
-    if (swap || !damage(host, sized, order, &changed)) {
+    // A scroll moves the last frame's pixels that stay in view, and draws
+    // only what came into view and what changed.
+    const bool scrolled = scrolledSince(host);
+    if (swap || (scrolled && !shiftable(f)) || !damage(host, sized, scrolled, order, &changed)) {
         drawArea(f, order);
         remember(host, order, _wexoShowFrame(host, swap, nullptr, 0));
         return;
     }
+    if (scrolled) shiftFrame(f, &changed);
     merge(&changed, f.whole, order);
     for (const Rect& r : changed) {
         f.area = r;
         drawArea(f, order);
+    }
+    if (scrolled) {
+        // Everything moved: the scroll slider with its knob, and the window.
+        drawBar(f);
+        remember(host, order, _wexoShowFrame(host, false, nullptr, 0));
+        return;
     }
     // The back buffer holds the frame whichever way it is shown; with no
     // change asked for, nothing is.
@@ -284,6 +363,7 @@ void _wexoDrawPanel(Host* host, bool sized) {
     if (!asked) {
         kept = _wexoShowFrame(host, false, nullptr, 0);
     } else if (!changed.empty()) {
+        toWindow(f, &changed);
         kept = _wexoShowFrame(host, false, changed.data(), changed.size());
     }
     remember(host, order, kept);

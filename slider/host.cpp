@@ -10,9 +10,9 @@
 namespace wexo {
 namespace {
 
-// From the host's pixels to the slider's, both top-down.
-int localX(const Slider* slider, int x) { return _wexoSaturate(0LL + x - slider->rect.x); }
-int localY(const Slider* slider, int y) { return _wexoSaturate(0LL + y - slider->rect.y); }
+// From the host window's pixels to the slider's, both top-down.
+int localX(const Slider* slider, int x) { return _wexoSaturate(0LL + x - _wexoOnWindow(slider).x); }
+int localY(const Slider* slider, int y) { return _wexoSaturate(0LL + y - _wexoOnWindow(slider).y); }
 
 bool inside(const Slider* slider, int x, int y) {
     const int lx = localX(slider, x);
@@ -42,7 +42,7 @@ bool moveOff(const Host* host, Slider** under) {
     _wexoSliderLeft(last);
     if (!keyed) return true;
     if (_wexoHostOf(window) == nullptr) return false;
-    *under = id != 0 ? _wexoSliderOf(id) : nullptr;
+    *under = id != 0 ? _wexoFindAgain(id) : nullptr;
     if (id != 0 && *under == nullptr) return false;
     glutSetWindow(window);
     return true;
@@ -78,9 +78,12 @@ Slider* pointerTarget(const Host* host, int button, int state, int x, int y) {
 
 void _wexoHostMouse(int button, int state, int x, int y) {
     const ProgramWindowAfter after;
-    const Host* host = _wexoCurrentHost();
+    Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
     const bool held = grabbed(host);
+    // A wheel that scrolls the panel is a press on nothing.
+    const Slider* under = held ? interaction.grabSlider : _wexoSliderAt(host, x, y);
+    if (_wexoWheelScrolls(host, under, button, state, x, y)) return;
     if (state == GLUT_DOWN && !held) _wexoFocusPress(host, button, _wexoSliderAt(host, x, y));
     Slider* slider = pointerTarget(host, button, state, x, y);
     if (!held && !moveOff(host, &slider)) return;

@@ -287,9 +287,9 @@ Slider* _wexoGridAt(const Host* panel, int x, int y) {
 
 bool _wexoIsInView(const Slider* slider) {
     const Rect& r = slider->rect;
-    const Rect& p = slider->host->placed;
-    return r.width > 0 && r.height > 0 && r.x < p.width && r.y < p.height &&
-           0LL + r.x + r.width > 0 && 0LL + r.y + r.height > 0;
+    const Rect v = _wexoView(slider->host);
+    return r.width > 0 && r.height > 0 && r.x < 0LL + v.x + v.width && r.y < 0LL + v.y + v.height &&
+           0LL + r.x + r.width > v.x && 0LL + r.y + r.height > v.y;
 }
 
 namespace {
@@ -310,31 +310,33 @@ void collectCell(const Cells& area, int column, int row, const GridEntry* entry,
 namespace {
 
 // What the last search found, for which panel (windows are never reused), at
-// which size and revision.
+// which view and revision.
 struct Found {
     std::vector<Slider*> sliders;
     int window = 0;
-    int width = 0;
-    int height = 0;
+    Rect view{};
     unsigned revision = 0;
 };
+
+bool sameView(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
 
 }  // namespace
 
 // Through the cells in view, or through the cells held where they are fewer.
 const std::vector<Slider*>& _wexoInView(const Host* panel) {
     static Found last;
-    if (last.window == panel->window && last.revision == gridRevision &&
-        last.width == panel->placed.width && last.height == panel->placed.height)
+    const Rect view = _wexoView(panel);
+    if (last.window == panel->window && last.revision == gridRevision && sameView(last.view, view))
         return last.sliders;
     last.window = panel->window;
     last.revision = gridRevision;
-    last.width = panel->placed.width;
-    last.height = panel->placed.height;
+    last.view = view;
     std::vector<Slider*>& found = last.sliders;
     found.clear();
-    if (panel->placed.width <= 0 || panel->placed.height <= 0) return found;
-    const Cells area = cellsOf(Rect{0, 0, panel->placed.width, panel->placed.height});
+    if (view.width <= 0 || view.height <= 0) return found;
+    const Cells area = cellsOf(view);
     const long long cells = (0LL + area.x1 - area.x0 + 1) * (0LL + area.y1 - area.y0 + 1);
     const IdIndex& grid = panel->grid;
     if (static_cast<unsigned long long>(cells) <= grid.capacity) {
@@ -383,6 +385,7 @@ void freeSlider(Slider* slider) {
 
 void freeHost(Host* host) {
     _wexoIndexFree(&host->grid);
+    _wexoFreeBar(host);
     std::free(host);
 }
 

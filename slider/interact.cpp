@@ -34,10 +34,10 @@ int* anchorOf(const Slider* slider) {
 // The slider's left and bottom edges there: its own pixels count from them,
 // to the right and upwards.
 long long leftInParent(const Slider* slider) {
-    return 0LL + slider->host->placed.x + slider->rect.x;
+    return 0LL + slider->host->placed.x + _wexoOnWindow(slider).x;
 }
 long long bottomInParent(const Slider* slider) {
-    return 0LL + slider->host->placed.y + slider->rect.y + slider->rect.height;
+    return 0LL + slider->host->placed.y + _wexoOnWindow(slider).y + slider->rect.height;
 }
 
 // A place along the axis from the slider's own pixels to the parent's, and back.
@@ -229,7 +229,7 @@ void _wexoSliderMouse(Slider* slider, int button, int state, int x, int y) {
     if (_wexoEndEdit(&interaction.pointerEdit)) {
         // The done callback ran with the parent current, and may have
         // destroyed the slider.
-        slider = _wexoSliderOf(id);
+        slider = _wexoFindAgain(id);
         if (slider == nullptr) return;
         glutSetWindow(slider->host->window);
     }
@@ -266,7 +266,7 @@ void _wexoSliderTimer(int value) {
     // Only the newest chain pages; a later button event started another.
     if (static_cast<unsigned>(value) != interaction.repeatChain || interaction.repeatDirection == 0)
         return;
-    Slider* slider = _wexoSliderOf(interaction.repeatSlider);
+    Slider* slider = _wexoFindAgain(interaction.repeatSlider);
     // A layout may have taken the travel away meanwhile.
     if (slider == nullptr || !_wexoHasTravel(slider)) return;
     // At either end there is nothing left to page.

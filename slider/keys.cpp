@@ -75,8 +75,8 @@ bool releaseTaken(int* windows, int key) {
 }
 
 // The pointer in the host's pixels, as forwarding takes it.
-int hostX(const Slider* slider, int x) { return _wexoSaturate(0LL + x + slider->rect.x); }
-int hostY(const Slider* slider, int y) { return _wexoSaturate(0LL + y + slider->rect.y); }
+int hostX(const Slider* slider, int x) { return _wexoSaturate(0LL + x + _wexoOnWindow(slider).x); }
+int hostY(const Slider* slider, int y) { return _wexoSaturate(0LL + y + _wexoOnWindow(slider).y); }
 
 // A press of the key held is its auto-repeat; any other starts a new edit.
 // False if the done callback of the old one destroyed the slider.

@@ -20,7 +20,7 @@ void _wexoProjectPixels(int x, int y, int width, int height) {
 
 Rect _wexoRectIn(const Host* host, const Slider* slider) {
     if (!host->panel) return Rect{0, 0, host->placed.width, host->placed.height};
-    return _wexoResolve(slider->given, host->placed.width, host->placed.height);
+    return _wexoResolve(slider->given, _wexoLayoutWidth(host), host->placed.height);
 }
 
 // The value stays; only the knob follows the new length.
@@ -31,8 +31,10 @@ void _wexoFitSlider(Slider* slider) {
         rect.x != was.x || rect.y != was.y || rect.width != was.width || rect.height != was.height;
     // The panel's grid finds it where it is now.
     if (moved) _wexoGridRemove(slider);
+    const Rect before = slider->rect;
     slider->rect = rect;
     if (moved) _wexoGridAdd(slider);
+    if (moved) _wexoContentChanged(slider->host, &before, &rect);
     slider->length = slider->vertical ? rect.height : rect.width;
     _wexoPlaceKnob(slider);
     _wexoRestartDrag(slider);
@@ -54,6 +56,7 @@ void _wexoLayOutHost(Host* host, int parentWidth, int parentHeight) {
 
     for (Slider* slider = host->newest; slider != nullptr; slider = slider->hostOlder)
         _wexoFitSlider(slider);
+    _wexoSettleContent(host);
 
     _wexoSetPixelProjection(placed.width, placed.height);
     // The knob may have moved in a window whose size did not change, and the
@@ -122,6 +125,7 @@ extern "C" int wexoPlaceSlider(int id, int x, int y, int width, int height) {
     if (host->panel) {
         // Within the panel as it is now.
         wexo::_wexoFitSlider(slider);
+        wexo::_wexoSettleContent(host);
         wexo::_wexoRedraw(slider);
         return 0;
     }

@@ -35,7 +35,11 @@ Slider* _wexoSliderOfHost(const Host* host) { return host->newest; }
 
 Slider* _wexoSliderAt(const Host* host, int x, int y) {
     if (!host->panel) return _wexoSliderOfHost(host);
-    return _wexoGridAt(host, x, y);
+    // The scroll slider lies over the content along the right edge.
+    if (Slider* bar = _wexoShownBar(host); bar != nullptr && x >= bar->rect.x && y >= 0 &&
+                                           y < bar->rect.height && x < host->placed.width)
+        return bar;
+    return _wexoGridAt(host, _wexoContentX(host, x), _wexoContentY(host, y));
 }
 
 Host* _wexoPanelOf(int id) {
@@ -83,6 +87,7 @@ void _wexoListSlider(Slider* slider) {
     host->newest = slider;
     if (host->oldest == nullptr) host->oldest = slider;
     _wexoGridAdd(slider);
+    _wexoContentChanged(host, nullptr, &slider->rect);
 }
 
 void _wexoUnlinkHost(Host* host) {
@@ -93,6 +98,7 @@ void _wexoUnlinkHost(Host* host) {
         _wexoIndexFree(&host->grid);
     }
     _wexoForgetTakenKeys(host->window);
+    _wexoForgetBar(host);
     if (interaction.grabHost == host->window) {
         interaction.grabHost = 0;
         interaction.grabSlider = nullptr;
@@ -121,6 +127,7 @@ void _wexoTakeOut(Slider* slider) {
     host->keyed -= slider->keys != 0 ? 1 : 0;
     host->typed -= slider->typing != 0 ? 1 : 0;
     _wexoGridRemove(slider);
+    _wexoContentChanged(host, &slider->rect, nullptr);
 }
 
 void _wexoUnlinkSlider(Slider* slider) {

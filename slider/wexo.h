@@ -331,6 +331,31 @@ int wexoSetPanelColour(int panel, float r, float g, float b);
 int wexoDestroyPanel(int panel);
 /* 1 for a live panel, else 0. */
 int wexoIsPanel(int id);
+/* A panel's sliders are laid out in its content, placed by the usual rules
+ * against the panel's size; the content reaches the far right and bottom
+ * edges of their rectangles and may be larger than the panel. Shows the
+ * content from (x, y), each clamped to 0 .. the content's extent less the
+ * panel's size (0 where the content is smaller), and kept clamped as layout
+ * and placements change the content or the panel. Over a panel whose content
+ * is taller, the wheel shows 40 pixels further down or back, and a sideways
+ * scroll, where it is wider, 40 further right or left, unless the slider
+ * under the pointer takes the wheel (wexoSetSliderWheel, enabled). 0; -1 for
+ * an id that is no panel. */
+int wexoScrollPanel(int panel, int x, int y);
+/* Where the panel's content is shown from. 0; -1, writing nothing, for an id
+ * that is no panel or a NULL pointer. */
+int wexoPanelScroll(int panel, int* x, int* y);
+/* The extent of the panel's content as laid out now. 0; -1, writing nothing,
+ * for an id that is no panel or a NULL pointer. */
+int wexoPanelContent(int panel, int* width, int* height);
+/* Nonzero shows a scroll slider, 16 pixels wide and of the panel's height,
+ * along its right edge whenever the content is taller than the panel, its
+ * knob at the top while the top of the content shows; dragging it, pressing
+ * beside its knob and the wheel on it scroll the panel. While it shows, the
+ * sliders are laid out as if the panel were 16 pixels narrower. It is no
+ * slider of the program's: no id, no callback, in no list, never focused.
+ * Off by default. 0; -1 for an id that is no panel. */
+int wexoSetPanelScrollbar(int panel, int enabled);
 /* The program's sliders of a parent, oldest first: a window's slider windows
  * (not the sliders of its panels, which are the panels'), or a panel's
  * sliders. Writes the first count ids, at most, and returns how many there

@@ -212,9 +212,76 @@ struct Host {
     int texts;  // its sliders with a text callback
     int keyed;  // its sliders the keyboard moves
     int typed;  // its sliders a value can be typed into
+    // A panel's content, which its sliders are laid out in: the far right and
+    // bottom edges of their rectangles (stale: to be found again), and the
+    // part of it shown from (scrollX, scrollY); the last frame showed the
+    // part from frameScrollX, frameScrollY.
+    int contentWidth;
+    int contentHeight;
+    bool contentStale;
+    int scrollX;
+    int scrollY;
+    int frameScrollX;
+    int frameScrollY;
+    // The scroll slider: asked for by the program, shown while the content is
+    // taller than the panel, and its record, the host's own and in no list,
+    // made when first asked for.
+    int scrollbar;
+    bool barShown;
+    Slider* bar;
+    bool frameBar;  // the last frame showed it
 };
 
 constexpr int kGridCell = 64;
+
+// Scrolling, kept in scroll.cpp. The part of the content a panel shows, in
+// the content's pixels; a slider window shows all of its own.
+Rect _wexoView(const Host* host);
+// From the host window's pixels to its content's, and back.
+int _wexoContentX(const Host* host, int x);
+int _wexoContentY(const Host* host, int y);
+// A slider's rectangle moved from the content's pixels to the host window's.
+Rect _wexoOnWindow(const Slider* slider);
+// The far edges of a panel's content as a slider's rectangle changes from
+// `was` to `now`, or as one comes (no `was`) or goes (no `now`).
+void _wexoContentChanged(Host* host, const Rect* was, const Rect* now);
+// Shows the content from (x, y), clamped; the pointer at (*px, *py) of the
+// window, or where it was last seen, follows the content. The scroll slider
+// follows unless it moved the content itself.
+void _wexoScrollTo(Host* host, long long x, long long y, const int* px, const int* py,
+                   bool fromBar);
+// The scroll clamped to the content as it is now, after a layout, a
+// placement or a slider gone; anything shown moved follows.
+void _wexoClampScroll(Host* host);
+// The content as it is now, found again only after its far edge went.
+void _wexoFreshContent(Host* host);
+
+// The scroll slider, kept in scrollbar.cpp.
+constexpr int kScrollbarWidth = 16;
+// The width a panel lays its sliders out in: less the scroll slider's while
+// it shows.
+int _wexoLayoutWidth(const Host* host);
+// The host's scroll slider while it shows, else null.
+Slider* _wexoShownBar(const Host* host);
+bool _wexoIsBar(const Slider* slider);
+// After the content or the panel changed: the scroll slider shown or hidden,
+// the sliders laid out again where that changed the width, the scroll
+// clamped, the knob where the scroll is.
+void _wexoSettleContent(Host* host);
+// The scroll slider's knob where the scroll is.
+void _wexoSyncBar(Host* host);
+// The user moved the scroll slider: the content follows.
+void _wexoBarMoved(Slider* bar);
+// A slider by its id, the scroll sliders' own included, for the interaction
+// to find again what it held.
+Slider* _wexoFindAgain(int id);
+// The host is going: nothing of the interaction holds its scroll slider.
+void _wexoForgetBar(const Host* host);
+void _wexoFreeBar(Host* host);
+// A wheel or sideways scroll button over a panel: true if it scrolls the
+// panel, which then takes its press and release; x and y in the window's
+// pixels.
+bool _wexoWheelScrolls(Host* host, const Slider* under, int button, int state, int x, int y);
 
 // The knob's travel runs from kKnobLow to length - kKnobHighMargin.
 constexpr int kKnobLow = 23;
@@ -539,6 +606,8 @@ struct Interaction {
     // their presses were taken: as notches or as ordinary buttons.
     unsigned notchPresses;
     unsigned buttonPresses;
+    // Those whose presses scrolled a panel: their releases are nothing.
+    unsigned scrollPresses;
 
     // The auto-repeat chain. Each mouse button event starts a new one; a
     // firing armed for an older one does nothing.

@@ -48,17 +48,23 @@ inline constexpr std::array<Setting, 3> kSettings{{{"gain", {-12.0, 12.0, false,
 // A channel's column: gain, pan and fader, 4 px apart.
 inline constexpr int kColumnHeight = 20 + 4 + 20 + 4 + 200;
 
-// As mixer.c places them in a panel `panel_height` high: a column every
-// 100 px from 8 in; gain and pan 88 x 20, 4 px apart, the fader 88 x 200
-// under them; the top row from 8 below the panel's top, the bottom
-// row down to 8 above its bottom.
+// The panel's height below which the bottom row hangs 8 px under the top
+// one, in content taller than the panel, which then scrolls.
+inline constexpr int kTallPanel = 2 * kColumnHeight + 3 * kMargin;
+
+// As mixer.c places them, in the content of a panel `panel_height` high: a
+// column every 100 px from 8 in; gain and pan 88 x 20, 4 px apart, the fader
+// 88 x 200 under them; the top row from 8 below the panel's top, the bottom
+// row down to 8 above its bottom, or under the top row in a short panel.
 inline Rect control_in_panel(int channel, Control c, int panel_height) {
     constexpr int kPitch = 100, kLength = 88, kThickness = 20, kGap = 4;
     constexpr int kFaderWidth = 88, kFaderLength = 200;
     const int above = c == kFader ? 2 * (kThickness + kGap) : c * (kThickness + kGap);
     Rect r{kMargin + (channel % kPerRow) * kPitch, 0, kLength, kThickness};
     if (c == kFader) r = {r.x + (kLength - kFaderWidth) / 2, 0, kFaderWidth, kFaderLength};
-    const int top = channel < kPerRow ? kMargin : panel_height - kMargin - kColumnHeight;
+    const int bottom = panel_height >= kTallPanel ? panel_height - kMargin - kColumnHeight
+                                                  : 2 * kMargin + kColumnHeight;
+    const int top = channel < kPerRow ? kMargin : bottom;
     r.y = top + above;
     return r;
 }
@@ -165,7 +171,7 @@ protected:
     Rect on_screen(int channel, Control c) const {
         const auto panel = x_->geometry(panel_);
         const Rect r = control_in_panel(channel, c, panel_height());
-        return {panel->x + r.x, panel->y + r.y, r.width, r.height};
+        return {panel->x + r.x, panel->y + r.y - scroll_, r.width, r.height};
     }
 
     // Every slider of the panel shows a knob.
@@ -219,6 +225,7 @@ protected:
 
     WindowId panel_ = 0;
     int width_ = 0, height_ = 0;
+    int scroll_ = 0;  // where the panel shows its content from, down
     std::array<std::array<int, 3>, kChannels> position_{};
 };
 

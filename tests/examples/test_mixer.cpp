@@ -238,12 +238,44 @@ TEST_F(MixerTest, PanelFollowsTheWindowAndKeepsTheValues) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         ASSERT_TRUE(resize_and_wait_report(w, h));
         ASSERT_TRUE(wait_for_panel(w, h));
-        if (panel_height() < 2 * (kMargin + kColumnHeight)) continue;  // the rows overlap
+        if (panel_height() < kTallPanel) continue;  // the bottom row out of view
         // The bottom row where the new height puts it: its key reaches it.
         ASSERT_TRUE(key_over(9, kFader, XK_Up, position(9, kFader) + 1));
         ASSERT_TRUE(key_over(9, kFader, XK_Down, position(9, kFader) - 1));
     }
     EXPECT_TRUE(key_over(1, kGain, XK_Right, 1));
+    EXPECT_TRUE(key_over(9, kFader, XK_Down, position(9, kFader) - 1));
+}
+
+// Shorter than its channels, the panel scrolls: its scroll slider shows along
+// its right edge, and dragging it to the bottom brings the bottom row into
+// view, where a press reaches it.
+TEST_F(MixerTest, AShortWindowScrollsWithTheScrollSlider) {
+    constexpr int kShort = 300;
+    ASSERT_TRUE(resize_and_wait_report(kWidth, kShort));
+    ASSERT_TRUE(wait_for_panel(kWidth, kShort));
+    const Rect panel = *x_->geometry(panel_);
+    // Its knob at the top, centred 26 px down the right edge: its face above
+    // the grip.
+    const int barX = panel.x + panel.width - 8;
+    ASSERT_TRUE(poll_until(
+        [&] {
+            return any_knob(x_->grab({barX, panel.y + 20, 1, 1}).at(0, 0));
+        },
+        kSettleTimeout));
+    x_->move_pointer(barX, panel.y + 26);
+    x_->press(1);
+    for (int y = 40; y <= panel.height + 40; y += 20) x_->move_pointer(barX, panel.y + y);
+    x_->release(1);
+    EXPECT_TRUE(no_line(kQuiet));
+    // Content 2 * (8 + 248) high: the bottom row where the scroll puts it.
+    scroll_ = 2 * (kMargin + kColumnHeight) - panel.height;
+    ASSERT_TRUE(poll_until(
+        [&] {
+            return x_->grab(on_screen(8, kFader)).any({0, 0, 88, 200}, any_knob);
+        },
+        kSettleTimeout));
+    EXPECT_TRUE(key_over(8, kGain, XK_Right, position(8, kGain) + 1));
     EXPECT_TRUE(key_over(9, kFader, XK_Down, position(9, kFader) - 1));
 }
 

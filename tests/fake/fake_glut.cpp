@@ -694,6 +694,10 @@ void glVertex2f(GLfloat x, GLfloat y) {
     record("glVertex2f", {x, y});
     addVertex(x, y);
 }
+void glCopyPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum type) {
+    record("glCopyPixels", {double(x), double(y), double(width), double(height), double(type)});
+}
+
 // The raster position takes the current colour with it, as in GL.
 void glRasterPos2i(GLint x, GLint y) {
     const auto& c = fake::theState.colour;

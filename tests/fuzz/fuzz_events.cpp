@@ -283,6 +283,10 @@ struct PanelModel {
     // The parent's size it was last placed against, -1 while nobody asked.
     int parentWidth = -1, parentHeight = -1;
     std::vector<int> sliders;  // in creation order: the last on top
+    // Scrolling: whether the program asked for the scroll slider, and where
+    // the content is shown from.
+    bool scrollbar = false;
+    int scrollX = 0, scrollY = 0;
 };
 
 struct PanelSliderModel {
@@ -3802,24 +3806,100 @@ constexpr std::size_t kMaxPanels = 4;
 constexpr std::size_t kMaxPanelSliders = 10;
 constexpr int kFirstPanelSlider = 1 << 30;
 
+// Heights follow the panel's height alone: the content's bottom edge, and
+// with it whether the scroll slider shows, needs no width.
+int contentHeight(int panel) {
+    const int height = fake::window(panel).height;
+    int bottom = 0;
+    for (const int id : world.panels.at(panel).sliders) {
+        const PanelSliderModel& m = world.inPanels.at(id);
+        bottom = std::max(bottom, saturate(0LL + resolvePosition(m.y, m.height, height) +
+                                           resolveSize(m.height, m.y, height)));
+    }
+    return bottom;
+}
+
+bool barShows(int panel) {
+    return world.panels.at(panel).scrollbar && contentHeight(panel) > fake::window(panel).height;
+}
+
+// The width the sliders are laid out in: 16 less while the scroll slider shows.
+int layoutWidth(int panel) {
+    const int width = fake::window(panel).width;
+    return barShows(panel) ? std::max(1, width - 16) : width;
+}
+
 wexo::Rect panelRect(const PanelSliderModel& m) {
     const fake::Window& w = fake::window(m.panel);
-    return wexo::Rect{resolvePosition(m.x, m.width, w.width),
-                      resolvePosition(m.y, m.height, w.height), resolveSize(m.width, m.x, w.width),
+    const int width = layoutWidth(m.panel);
+    return wexo::Rect{resolvePosition(m.x, m.width, width),
+                      resolvePosition(m.y, m.height, w.height), resolveSize(m.width, m.x, width),
                       resolveSize(m.height, m.y, w.height)};
+}
+
+int contentWidth(int panel) {
+    int right = 0;
+    for (const int id : world.panels.at(panel).sliders) {
+        const wexo::Rect r = panelRect(world.inPanels.at(id));
+        right = std::max(right, saturate(0LL + r.x + r.width));
+    }
+    return right;
+}
+
+// The scroll within 0 .. the content less the panel, as every change of
+// either leaves it.
+void settleScroll(int panel) {
+    PanelModel& p = world.panels.at(panel);
+    p.scrollX = std::clamp(p.scrollX, 0, std::max(0, contentWidth(panel) - layoutWidth(panel)));
+    p.scrollY =
+        std::clamp(p.scrollY, 0, std::max(0, contentHeight(panel) - fake::window(panel).height));
+}
+
+void settleScrolls() {
+    for (const auto& entry : world.panels) settleScroll(entry.first);
 }
 
 bool contains(const wexo::Rect& r, int x, int y) {
     return x >= r.x && y >= r.y && x < 0LL + r.x + r.width && y < 0LL + r.y + r.height;
 }
 
-// The slider the pointer is over: the latest made whose rectangle holds it.
+// Whether (x, y) of the panel's window is on its scroll slider.
+bool onBar(int panel, int x, int y) {
+    const fake::Window& w = fake::window(panel);
+    return barShows(panel) && x >= w.width - std::min(16, w.width) && x < w.width && y >= 0 &&
+           y < w.height;
+}
+
+// The slider the pointer at (x, y) of the window is over: the latest made
+// whose rectangle holds it in the content as scrolled; 0 for none, or the
+// scroll slider.
 int topmost(int panel, int x, int y) {
-    const std::vector<int>& sliders = world.panels.at(panel).sliders;
+    if (onBar(panel, x, y)) return 0;
+    const PanelModel& p = world.panels.at(panel);
+    const int cx = saturate(0LL + x + p.scrollX);
+    const int cy = saturate(0LL + y + p.scrollY);
+    const std::vector<int>& sliders = p.sliders;
     for (auto it = sliders.rbegin(); it != sliders.rend(); ++it) {
-        if (contains(panelRect(world.inPanels.at(*it)), x, y)) return *it;
+        if (contains(panelRect(world.inPanels.at(*it)), cx, cy)) return *it;
     }
     return 0;
+}
+
+// Whether a wheel or sideways button pressed over `under` (0: nothing, or the
+// scroll slider) scrolls the panel, and by how much.
+bool wheelScrolls(int panel, int under, int button, int* dx, int* dy) {
+    if (button < 3 || button > 6) return false;
+    if (under != 0 && record(under)->wheel != 0 && record(under)->disabled == 0) return false;
+    *dx = 0;
+    *dy = 0;
+    if (button <= 4) {
+        if (contentHeight(panel) <= fake::window(panel).height) return false;
+        *dy = button == 4 ? 40 : -40;
+    } else {
+        if (contentWidth(panel) <= layoutWidth(panel)) return false;
+        *dx = button == 6 ? 40 : -40;
+    }
+    return true;
 }
 
 // A panel slider's change: one due, told with the program's window current.
@@ -3888,6 +3968,20 @@ void checkPanels() {
     }
     CHECK(hosts == world.panels.size(), "%zu panel records for %zu panels", hosts,
           world.panels.size());
+    settleScrolls();
+    for (const wexo::Host* h = wexo::hostList; h != nullptr; h = h->next) {
+        if (!h->panel) continue;
+        const PanelModel& p = world.panels.at(h->window);
+        int x = -1, y = -1, w = -1, ht = -1;
+        CHECK(wexoPanelScroll(h->window, &x, &y) == 0 && x == p.scrollX && y == p.scrollY,
+              "panel %d scrolled to %d,%d, want %d,%d", h->window, x, y, p.scrollX, p.scrollY);
+        CHECK(wexoPanelContent(h->window, &w, &ht) == 0 && w == contentWidth(h->window) &&
+                  ht == contentHeight(h->window),
+              "panel %d's content %dx%d, want %dx%d", h->window, w, ht, contentWidth(h->window),
+              contentHeight(h->window));
+        CHECK((wexo::_wexoShownBar(h) != nullptr) == barShows(h->window),
+              "panel %d's scroll slider shown %d", h->window, wexo::_wexoShownBar(h) != nullptr);
+    }
     std::size_t records = 0;
     for (const Slider* s = wexo::sliderList; s != nullptr; s = s->next) {
         if (!s->host->panel) continue;
@@ -4054,22 +4148,33 @@ void createPanelSlider(Bytes& in) {
 // A point of the panel: anywhere, or on or beside one of its sliders' knobs.
 void panelPoint(Bytes& in, int panel, int* x, int* y) {
     const std::uint8_t mode = in.u8();
-    const std::vector<int>& sliders = world.panels.at(panel).sliders;
+    const PanelModel& p = world.panels.at(panel);
+    const std::vector<int>& sliders = p.sliders;
     if (mode % 4 == 0 || sliders.empty()) {
         *x = in.coord();
         *y = in.coord();
+        return;
+    }
+    // On the scroll slider: its knob, or beside it.
+    if (mode % 16 == 3 && barShows(panel)) {
+        const fake::Window& w = fake::window(panel);
+        *x = w.width - 1 - in.u8() % 16;
+        *y = in.u8() % 2 ? kHighMargin + in.u8() % 8 : in.coord();
         return;
     }
     const int id = sliders[(mode >> 2) % sliders.size()];
     const Slider* s = record(id);
     const int across = static_cast<int>(in.u8() % 26) - 1;
     const long long along = s->knob + static_cast<std::int8_t>(in.u8()) / (mode % 4 == 1 ? 1 : 8);
+    // The window's pixels, the content as scrolled.
+    const long long left = 0LL + s->rect.x - p.scrollX;
+    const long long top = 0LL + s->rect.y - p.scrollY;
     if (s->vertical) {
-        *x = s->rect.x + across;
-        *y = saturate(s->rect.y + static_cast<long long>(s->rect.height) - along);
+        *x = saturate(left + across);
+        *y = saturate(top + s->rect.height - along);
     } else {
-        *x = saturate(s->rect.x + along);
-        *y = s->rect.y + across;
+        *x = saturate(left + along);
+        *y = saturate(top + across);
     }
 }
 
@@ -4266,7 +4371,19 @@ void panelInterrupt(Bytes& in, int panel, int grab, bool held) {
             if (some != 0) wexoSetSliderEnabled(some, what & 0x80 ? 1 : 0);
             break;
         case 5:
-            if (some != 0) wexoSetSliderValue(some, in.value());
+            if (what & 0x80) {
+                // A scroll amid a drag or a press changes no value.
+                const int x = in.coord(), y = in.coord();
+                const auto values = valuesNow();
+                trace("  wexoScrollPanel(%d, %d, %d)", panel, x, y);
+                CHECK(wexoScrollPanel(panel, x, y) == 0, "wexoScrollPanel(%d) refused", panel);
+                world.panels.at(panel).scrollX = x;
+                world.panels.at(panel).scrollY = y;
+                settleScroll(panel);
+                checkValuesKept(values, "a scroll amid a gesture");
+            } else if (some != 0) {
+                wexoSetSliderValue(some, in.value());
+            }
             break;
         case 6: {
             const int x = in.coord(), y = in.coord(), w = in.coord(), h = in.coord();
@@ -4332,6 +4449,23 @@ void panelGesture(Bytes& in) {
                     fake::deliverMouse(panel, button, GLUT_UP, x, y);
                     held &= ~(1U << button);
                 } else {
+                    int dx = 0, dy = 0;
+                    const int under = held != 0 ? grab : topmost(panel, x, y);
+                    if (wheelScrolls(panel, under, button, &dx, &dy)) {
+                        // A notch that scrolls is a press on nothing, and its
+                        // release nothing either: no report, no value moved.
+                        world.panelExpect = 0;
+                        const auto values = valuesNow();
+                        trace("  notch %d at %d,%d scrolls", button, x, y);
+                        fake::deliverMouse(panel, button, GLUT_DOWN, x, y);
+                        fake::deliverMouse(panel, button, GLUT_UP, x, y);
+                        PanelModel& p = world.panels.at(panel);
+                        p.scrollX = saturate(0LL + p.scrollX + dx);
+                        p.scrollY = saturate(0LL + p.scrollY + dy);
+                        settleScroll(panel);
+                        checkValuesKept(values, "a notch that scrolls");
+                        break;
+                    }
                     if (held == 0) grab = topmost(panel, x, y);
                     // A press that reaches a slider closes any entry.
                     if (grab != 0) world.entry = 0;
@@ -4418,6 +4552,7 @@ void panelGesture(Bytes& in) {
                 break;
         }
         world.panelExpect = 0;
+        if (isPanel(panel)) settleScroll(panel);
     }
     if (isPanel(panel)) {
         for (int b = 0; b < 7; b++) {
@@ -4463,7 +4598,7 @@ void panelCall(Bytes& in) {
     const int n = in.coord();
     // The slider windows are the window steps' to judge.
     if (isSlider(id)) return;
-    trace("panel call %d on %d", what % 16, id);
+    trace("panel call %d on %d", what % 20, id);
     const int before = fake::state().current;
     int current = before;
     const auto values = valuesNow();
@@ -4471,7 +4606,42 @@ void panelCall(Bytes& in) {
     const bool panel = isPanel(id);
     int result = 0;
     int want = 0;
-    switch (what % 16) {
+    switch (what % 20) {
+        case 16: {
+            static constexpr int kFar[] = {INT_MAX, INT_MIN, -INT_MAX, 0};
+            const int x = what & 0x40 ? kFar[n & 3] : n;
+            const int y = what & 0x80 ? kFar[(n >> 2) & 3] : in.coord();
+            result = wexoScrollPanel(id, x, y);
+            want = panel ? 0 : -1;
+            if (panel) {
+                world.panels.at(id).scrollX = x;
+                world.panels.at(id).scrollY = y;
+                settleScroll(id);
+            }
+            break;
+        }
+        case 17: {
+            int x = 7, y = 7;
+            result = wexoPanelScroll(id, &x, &y);
+            want = panel ? 0 : -1;
+            CHECK(panel || (x == 7 && y == 7), "wexoPanelScroll(%d) wrote for no panel", id);
+            break;
+        }
+        case 18: {
+            int w = 7, h = 7;
+            result = wexoPanelContent(id, n & 1 ? nullptr : &w, &h);
+            want = panel && !(n & 1) ? 0 : -1;
+            CHECK(want == 0 || (w == 7 && h == 7), "wexoPanelContent(%d) wrote for -1", id);
+            break;
+        }
+        case 19:
+            result = wexoSetPanelScrollbar(id, n & 1);
+            want = panel ? 0 : -1;
+            if (panel) {
+                world.panels.at(id).scrollbar = (n & 1) != 0;
+                settleScroll(id);
+            }
+            break;
         case 0:
             result = wexoSetPanelColour(id, v, v, 0.5f);
             want = panel && !std::isnan(v) ? 0 : -1;
@@ -4547,7 +4717,7 @@ void panelCall(Bytes& in) {
             want = slider ? 0 : -1;
             break;
     }
-    CHECK(result == want, "panel call %d on %d gave %d, want %d", what % 16, id, result, want);
+    CHECK(result == want, "panel call %d on %d gave %d, want %d", what % 20, id, result, want);
     checkNoReports("a panel call");
     checkValuesKept(values, "a panel call");
     checkKept(current, "a panel call");
