@@ -5,12 +5,16 @@
 // texture of its own, and a frame's text is one batch of textured
 // rectangles on whole pixels, one a glyph, that light only the glyphs' set
 // bits. A context without framebuffer objects keeps to glBitmap.
+// The renderer also keeps what each draw needs until it has drawn it: so
+// the glyphs go in runs, each finished before the next, and its memory for
+// one run serves them all.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glut.h>
 // After glut.h, which brings gl.h.
 #include <GL/glext.h>
 #include <GL/glx.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -73,6 +77,11 @@ struct Quad {
     int index;
 };
 
+// Glyphs a run of the sheet and of a frame's batch: a few hundred bytes
+// each for the renderer until drawn; more runs cost a wait each.
+constexpr int kSheetRun = 16;
+constexpr std::size_t kBatchRun = 128;
+
 // The batch of the frame being drawn, in the context current then.
 std::vector<Quad> batch;
 void* batchContext = nullptr;
@@ -97,7 +106,10 @@ void drawSheet() {
         const float shade = shadeOf(k);
         glColor3f(shade, shade, shade);
         glRasterPos2i(0, k * kSheetRow + kDescent);
-        for (int i = 0; i < kGlyphCount; i++) glutBitmapCharacter(GLUT_BITMAP_8_BY_13, codeOf(i));
+        for (int i = 0; i < kGlyphCount; i++) {
+            if ((k > 0 || i > 0) && (k * kGlyphCount + i) % kSheetRun == 0) glFinish();
+            glutBitmapCharacter(GLUT_BITMAP_8_BY_13, codeOf(i));
+        }
     }
 }
 
@@ -261,6 +273,33 @@ unsigned textureOf(Host* host) {
     return atlas.failed ? 0 : atlas.texture;
 }
 
+// Quads from..to of the batch, each a cell of the texture on whole pixels.
+void drawQuads(std::size_t from, std::size_t to) {
+    constexpr float kW = 1.0f / kAtlasWidth;
+    constexpr float kH = 1.0f / kAtlasHeight;
+    glBegin(GL_QUADS);
+    for (std::size_t i = from; i < to; i++) {
+        const Quad& q = batch[i];
+        const auto s0 = static_cast<float>(cellX(q.index)) * kW;
+        const auto t0 = static_cast<float>(cellY(q.style, q.index)) * kH;
+        const float s1 = s0 + kCellWidth * kW;
+        const float t1 = t0 + kCellHeight * kH;
+        const auto x0 = static_cast<float>(q.x);
+        const auto y0 = static_cast<float>(q.y);
+        const float x1 = x0 + kCellWidth;
+        const float y1 = y0 + kCellHeight;
+        glTexCoord2f(s0, t0);
+        glVertex2f(x0, y0);
+        glTexCoord2f(s1, t0);
+        glVertex2f(x1, y0);
+        glTexCoord2f(s1, t1);
+        glVertex2f(x1, y1);
+        glTexCoord2f(s0, t1);
+        glVertex2f(x0, y1);
+    }
+    glEnd();
+}
+
 }  // namespace
 
 bool _wexoQueueGlyphs(Host* host, long long x, long long y, const unsigned char* glyphs, int count,
@@ -293,28 +332,10 @@ void _wexoDrawGlyphs() {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.5f);
-    glBegin(GL_QUADS);
-    constexpr float kW = 1.0f / kAtlasWidth;
-    constexpr float kH = 1.0f / kAtlasHeight;
-    for (const Quad& q : batch) {
-        const auto s0 = static_cast<float>(cellX(q.index)) * kW;
-        const auto t0 = static_cast<float>(cellY(q.style, q.index)) * kH;
-        const float s1 = s0 + kCellWidth * kW;
-        const float t1 = t0 + kCellHeight * kH;
-        const auto x0 = static_cast<float>(q.x);
-        const auto y0 = static_cast<float>(q.y);
-        const float x1 = x0 + kCellWidth;
-        const float y1 = y0 + kCellHeight;
-        glTexCoord2f(s0, t0);
-        glVertex2f(x0, y0);
-        glTexCoord2f(s1, t0);
-        glVertex2f(x1, y0);
-        glTexCoord2f(s1, t1);
-        glVertex2f(x1, y1);
-        glTexCoord2f(s0, t1);
-        glVertex2f(x0, y1);
+    for (std::size_t from = 0; from < batch.size(); from += kBatchRun) {
+        if (from > 0) glFinish();
+        drawQuads(from, std::min(batch.size(), from + kBatchRun));
     }
-    glEnd();
     glPopAttrib();
     batch.clear();
 }

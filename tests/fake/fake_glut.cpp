@@ -690,6 +690,11 @@ void glEnd() {
     record("glEnd");
     inPrimitive = false;
 }
+// Waits for the drawing so far; GL refuses it between glBegin and glEnd.
+void glFinish() {
+    record("glFinish");
+    if (inPrimitive) fake::theState.warnings.push_back("glFinish() between glBegin and glEnd");
+}
 void glVertex2f(GLfloat x, GLfloat y) {
     record("glVertex2f", {x, y});
     addVertex(x, y);

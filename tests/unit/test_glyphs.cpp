@@ -4,6 +4,7 @@
 // and the GL state a frame sets put back.
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <clocale>
 #include <map>
 #include <utility>
@@ -72,6 +73,17 @@ int panel(int parent) {
     return p;
 }
 
+// More glyphs than one run of the batch: five columns of 12 sliders.
+int fullPanel(int parent) {
+    const int p = wexoCreatePanel(parent, 0, 0, 600, 400);
+    for (int i = 0; i < 60; i++) {
+        const int s = wexoHorizontalSlider(p, 120 * (i / 12), 30 * (i % 12), 110, 24,
+                                           0.01f * static_cast<float>(i), nullptr);
+        wexoSetSliderFormat(s, "%.3f");
+    }
+    return p;
+}
+
 int typedInAPanel(int parent) {
     const int p = wexoCreatePanel(parent, 0, 0, 400, 100);
     const int s = wexoHorizontalSlider(p, 10, 10, 300, 24, 0.5f, nullptr);
@@ -129,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"AnEntrySelected", typed, {'\r'}, {}},
                       Case{"AnEntryWithItsCursor", typed, {'\r', '4', '2'}, {GLUT_KEY_LEFT}},
                       Case{"AnEntryPartlySelected", typed, {'\r'}, {GLUT_KEY_RIGHT, GLUT_KEY_LEFT}},
-                      Case{"APanel", panel, {}, {}},
+                      Case{"APanel", panel, {}, {}}, Case{"AFullPanel", fullPanel, {}, {}},
                       Case{"AnEntryInAPanel", typedInAPanel, {'\r', '7'}, {}}),
     [](const auto& i) { return std::string(i.param.name); });
 
@@ -218,6 +230,45 @@ TEST_F(GlyphTexture, APanelsTextIsOneBatch) {
         if (c.args[1] != 0) bound.push_back(c.args[1]);
     EXPECT_EQ(bound.size(), 1u);
     EXPECT_EQ(fake::calls("glPushAttrib").size(), 1u);
+}
+
+// The renderer keeps each draw until it has drawn it: the glyphs go in
+// runs of a bounded size, each finished outside glBegin/glEnd, both when
+// the sheet is drawn for the texture and in a frame's batch.
+TEST_F(GlyphTexture, GlyphsAreDrawnInFinishedRuns) {
+    fake::offerFramebuffers();
+    const int parent = makeParent(600, 400);
+    const int p = fullPanel(parent);
+    fake::clearCalls();
+    fake::deliverDisplay(p);
+    int sheetRun = 0, sheetMost = 0, quadRun = 0, quadMost = 0, finishes = 0;
+    bool quads = false;
+    for (const fake::Call& c : fake::state().calls) {
+        if (c.name == "glFinish") {
+            finishes++;
+            sheetRun = 0;
+            quadRun = 0;
+        } else if (c.name == "glutBitmapCharacter") {
+            sheetMost = std::max(sheetMost, ++sheetRun);
+        } else if (c.name == "glBegin") {
+            quads = c.args[0] == GL_QUADS;
+        } else if (c.name == "glTexCoord2f" && quads) {
+            // Four corners a glyph.
+            quadMost = std::max(quadMost, ++quadRun / 4);
+        }
+    }
+    EXPECT_GT(sheetMost, 0);
+    EXPECT_LE(sheetMost, 16);
+    EXPECT_GT(quadMost, 0);
+    EXPECT_LE(quadMost, 128);
+    // The sheet's 768 glyphs and the frame's 300 need more than one run each.
+    EXPECT_GE(finishes, 768 / 16 - 1 + 300 / 128);
+    EXPECT_TRUE(fake::state().warnings.empty()) << fake::state().warnings.front();
+    // And the next frame's text needs no sheet.
+    fake::clearCalls();
+    fake::deliverDisplay(p);
+    EXPECT_TRUE(fake::calls("glutBitmapCharacter").empty());
+    EXPECT_FALSE(fake::calls("glFinish").empty());
 }
 
 }  // namespace
