@@ -402,6 +402,7 @@ void _wexoFreeRecords() {
         }
     }
     _wexoForgetRegistry();
+    _wexoForgetGlyphs();
 }
 
 }  // namespace wexo
