@@ -67,7 +67,7 @@ bool shapesRead = false;
 
 // Glyphs drawn between two waits for the renderer, and rectangles.
 constexpr int kSheetRun = 16;
-constexpr int kPiecesRun = 512;
+constexpr int kPiecesRun = 2048;
 
 // A glyph in a shade, its bitmap's lower left corner in the projection.
 struct Mark {
@@ -152,17 +152,23 @@ std::vector<unsigned char> readSheet() {
 }
 
 bool isSet(const std::vector<unsigned char>& sheet, int index, int x, int y) {
-    return sheet[static_cast<std::size_t>(y * kSheetWidth + index * kBitmapWidth + x)] != 0;
+    const auto at = static_cast<std::size_t>(y) * kSheetWidth +
+                    static_cast<std::size_t>(index * kBitmapWidth + x);
+    return sheet[at] != 0;
 }
 
 // A glyph's set pixels as rectangles: each row's runs, a run grown upward
 // while the row above has the same run.
 void addPieces(const std::vector<unsigned char>& sheet, int index, std::vector<Piece>& out) {
-    std::array<std::array<bool, kBitmapWidth>, kBitmapHeight> taken{};
+    // Each row's pixels already in a piece, a bit a column.
+    std::array<unsigned, kBitmapHeight> taken{};
+    const auto isTaken = [&](int x, int y) {
+        return (taken[static_cast<std::size_t>(y)] >> static_cast<unsigned>(x) & 1U) != 0;
+    };
     for (int y = 0; y < kBitmapHeight; y++) {
         int x = 0;
         while (x < kBitmapWidth) {
-            if (!isSet(sheet, index, x, y) || taken[y][x]) {
+            if (!isSet(sheet, index, x, y) || isTaken(x, y)) {
                 x++;
                 continue;
             }
@@ -176,8 +182,9 @@ void addPieces(const std::vector<unsigned char>& sheet, int index, std::vector<P
             };
             int top = y + 1;
             while (top < kBitmapHeight && sameRun(top)) top++;
-            for (int row = y; row < top; row++)
-                for (int c = x; c < end; c++) taken[row][c] = true;
+            const unsigned columns = ((1U << static_cast<unsigned>(end - x)) - 1U)
+                                     << static_cast<unsigned>(x);
+            for (int row = y; row < top; row++) taken[static_cast<std::size_t>(row)] |= columns;
             out.push_back(Piece{static_cast<unsigned char>(x), static_cast<unsigned char>(y),
                                 static_cast<unsigned char>(end - x),
                                 static_cast<unsigned char>(top - y)});

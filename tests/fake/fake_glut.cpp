@@ -856,7 +856,8 @@ void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format
             const long long tx = x + col, ty = y + row;
             if (t != nullptr && tx < t->width && ty < t->height)
                 p = t->texels[static_cast<std::size_t>(ty * t->width + tx)];
-            const auto at = static_cast<std::size_t>(row * width + col);
+            const auto at = static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                            static_cast<std::size_t>(col);
             if (format == GL_ALPHA) {
                 bytes[at] = static_cast<unsigned char>(p[3]);
                 continue;

@@ -292,10 +292,10 @@ TEST_F(GlyphTexture, GlyphsAreDrawnInFinishedRuns) {
     // The sheet's 192 glyphs, 16 a run.
     EXPECT_EQ(fake::calls("glutBitmapCharacter").size(), 192u);
     EXPECT_EQ(sheetMost, 16);
-    // 300 glyphs over their shadows take more than one run of 512.
-    EXPECT_GT(rects, 512);
+    // 300 glyphs over their shadows take more than one run of 2048.
+    EXPECT_GT(rects, 2048);
     EXPECT_TRUE(finishedBetweenRects);
-    EXPECT_LE(rectMost, 512);
+    EXPECT_LE(rectMost, 2048);
     EXPECT_TRUE(fake::state().warnings.empty()) << fake::state().warnings.front();
     // And the next frame reads nothing again.
     fake::clearCalls();
