@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: MIT
-// Text from a glyph texture. Mesa's software renderer keeps every glBitmap of
-// a frame until the frame is shown, tens of kilobytes a slider; so each GL
-// context draws GLUT's own 8x13 glyphs once, over their shadows, into a
-// texture of its own, and a frame's text is one batch of textured
-// rectangles on whole pixels, one a glyph, that light only the glyphs' set
-// bits. A context without framebuffer objects keeps to glBitmap.
+// Text from filled rectangles. Mesa's software renderer keeps every glBitmap
+// of a frame until the frame is shown, tens of kilobytes a slider, and
+// builds each context a program of its own for glBitmap, or for a texture:
+// so GLUT's own 8x13 glyphs are drawn once in the process through a
+// framebuffer object and read back, each glyph's set pixels become a few
+// rectangles, and a frame draws its text as rectangles on whole pixels in
+// the glyphs' colours, which need nothing the sliders do not already use.
+// The renderer keeps what it is given until it has drawn it: the rectangles
+// go in runs, each finished before the next, so that one run's memory serves
+// them all. Until a context with framebuffer objects has read the glyphs,
+// text is drawn with glBitmap.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glut.h>
 // After glut.h, which brings gl.h.
 #include <GL/glext.h>
 #include <GL/glx.h>
 
+#include <array>
 #include <cstdlib>
-#include <cstring>
-#include <utility>
 #include <vector>
 
 #include "wexo_internal.h"
@@ -21,38 +25,15 @@
 namespace wexo {
 namespace {
 
-// A glyph's cell: its 8 x 14 bitmap with the shadow one pixel right and
-// below, 9 x 15; the bitmap stands 3 pixels below its raster position.
-constexpr int kCellWidth = 9;
-constexpr int kCellHeight = 15;
+// A glyph's bitmap is 8 x 14 and stands 3 pixels below its raster position;
+// its shadow is one pixel right and below.
+constexpr int kBitmapWidth = 8;
+constexpr int kBitmapHeight = 14;
 constexpr int kDescent = 3;
-// Printable ASCII and the Latin-1 upper half, 16 to a row, a block of rows
-// for each style.
-constexpr int kPerRow = 16;
+// Printable ASCII and the Latin-1 upper half.
 constexpr int kGlyphCount = 192;
-constexpr int kRowsPerStyle = kGlyphCount / kPerRow;
-constexpr int kAtlasWidth = kPerRow * kCellWidth;
-constexpr int kAtlasHeight = kStyleCount * kRowsPerStyle * kCellHeight;
 
-// The shades glyphs are drawn in: each style's text and shadow.
-constexpr int kShadeCount = 4;
-float shadeOf(int k) {
-    switch (k) {
-        case 1:
-            return 0.0f;
-        case 2:
-            return _wexoGrey(1.0f, 1.0f, 1.0f);
-        case 3:
-            return _wexoGrey(0.0f, 0.0f, 0.0f);
-        default:
-            return 1.0f;
-    }
-}
-// A style's text and shadow shade; -1: no shadow.
-int textShade(int style) { return style == kGreyShadowed ? 2 : style == kBlack ? 1 : 0; }
-int shadowShade(int style) { return style == kGreyShadowed ? 3 : style == kBlack ? -1 : 1; }
-
-// The glyph's place in a style's block; -1 for a code the font set has not.
+// The glyph's place among them; -1 for a code the font set has not.
 int indexOf(unsigned char code) {
     if (code >= 32 && code < 128) return code - 32;
     if (code >= 160) return code - 160 + 96;
@@ -62,21 +43,41 @@ unsigned char codeOf(int index) {
     return static_cast<unsigned char>(index < 96 ? index + 32 : index + 64);
 }
 
-// Its cell's lower left corner in the texture, in texels.
-int cellX(int index) { return (index % kPerRow) * kCellWidth; }
-int cellY(int style, int index) { return (style * kRowsPerStyle + index / kPerRow) * kCellHeight; }
+// The shades of each style's text and shadow; no shadow: negative.
+float textShade(int style) {
+    return style == kGreyShadowed ? _wexoGrey(1.0f, 1.0f, 1.0f) : style == kBlack ? 0.0f : 1.0f;
+}
+float shadowShade(int style) {
+    return style == kGreyShadowed ? _wexoGrey(0.0f, 0.0f, 0.0f) : style == kBlack ? -1.0f : 0.0f;
+}
 
-struct Quad {
-    long long x;  // the cell's lower left corner in the projection
-    long long y;
-    int style;
-    int index;
+// Set pixels of a glyph's bitmap, from its lower left corner.
+struct Piece {
+    unsigned char x, y, width, height;
 };
 
-// The batch of the frame being drawn, in the context current then.
-std::vector<Quad> batch;
-void* batchContext = nullptr;
-unsigned batchTexture = 0;
+// Every glyph's pieces, read once in the process: glyph i's are
+// pieces[first[i]] to pieces[first[i + 1]].
+struct Shapes {
+    std::vector<Piece> pieces;
+    std::array<int, kGlyphCount + 1> first{};
+};
+Shapes shapes;
+bool shapesRead = false;
+
+// Glyphs drawn between two waits for the renderer, and rectangles.
+constexpr int kSheetRun = 16;
+constexpr int kPiecesRun = 2048;
+
+// A glyph in a shade, its bitmap's lower left corner in the projection.
+struct Mark {
+    long long x;
+    long long y;
+    float shade;
+    int index;
+};
+std::vector<Mark> batch;
+void* batchContext = nullptr;  // the context current when it was queued
 
 bool framebuffersOffered() {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -86,23 +87,21 @@ bool framebuffersOffered() {
            gluCheckExtension(reinterpret_cast<const GLubyte*>("GL_ARB_framebuffer_object"), all);
 }
 
-// The sheet GLUT draws the glyphs on: a row of all of them, 8 apart, for
-// each shade, each row from one raster position, as glBitmap batches best.
-constexpr int kSheetWidth = kGlyphCount * 8;
-constexpr int kSheetRow = 14;
-constexpr int kSheetHeight = kShadeCount * kSheetRow;
+// The sheet GLUT draws the glyphs on: one row of all of them, 8 apart.
+constexpr int kSheetWidth = kGlyphCount * kBitmapWidth;
+constexpr int kSheetHeight = kBitmapHeight;
 
 void drawSheet() {
-    for (int k = 0; k < kShadeCount; k++) {
-        const float shade = shadeOf(k);
-        glColor3f(shade, shade, shade);
-        glRasterPos2i(0, k * kSheetRow + kDescent);
-        for (int i = 0; i < kGlyphCount; i++) glutBitmapCharacter(GLUT_BITMAP_8_BY_13, codeOf(i));
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glRasterPos2i(0, kDescent);
+    for (int i = 0; i < kGlyphCount; i++) {
+        if (i > 0 && i % kSheetRun == 0) glFinish();
+        glutBitmapCharacter(GLUT_BITMAP_8_BY_13, codeOf(i));
     }
 }
 
-// The sheet's pixels, read back: RGBA, bottom-up; empty if the framebuffer
-// object would not draw. What this changes of the context's state is put back.
+// The sheet's alpha, bottom-up: set pixels are opaque; empty if the
+// framebuffer object would not draw. The context's state is put back.
 std::vector<unsigned char> readSheet() {
     std::vector<unsigned char> sheet;
     GLint framebuffer = 0;
@@ -135,10 +134,10 @@ std::vector<unsigned char> readSheet() {
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         drawSheet();
-        sheet.resize(static_cast<std::size_t>(kSheetWidth) * kSheetHeight * 4);
+        sheet.resize(static_cast<std::size_t>(kSheetWidth) * kSheetHeight);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-        glReadPixels(0, 0, kSheetWidth, kSheetHeight, GL_RGBA, GL_UNSIGNED_BYTE, sheet.data());
+        glReadPixels(0, 0, kSheetWidth, kSheetHeight, GL_ALPHA, GL_UNSIGNED_BYTE, sheet.data());
         glPopMatrix();
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
@@ -152,132 +151,98 @@ std::vector<unsigned char> readSheet() {
     return sheet;
 }
 
-// Glyph `index` in shade k from the sheet into a cell of the atlas at
-// (dx, dy) from its corner; only set pixels, so that text goes over shadow.
-void copyGlyph(const std::vector<unsigned char>& sheet, std::vector<unsigned char>& atlas, int k,
-               int index, int x, int y) {
-    const int sx = index * 8;
-    const int sy = k * kSheetRow;
-    for (int row = 0; row < kSheetRow; row++) {
-        for (int col = 0; col < 8; col++) {
-            const std::size_t from =
-                4 * static_cast<std::size_t>((sy + row) * kSheetWidth + sx + col);
-            if (sheet[from + 3] == 0) continue;
-            const std::size_t to = 4 * static_cast<std::size_t>((y + row) * kAtlasWidth + x + col);
-            std::memcpy(&atlas[to], &sheet[from], 4);
+bool isSet(const std::vector<unsigned char>& sheet, int index, int x, int y) {
+    const auto at = static_cast<std::size_t>(y) * kSheetWidth +
+                    static_cast<std::size_t>(index * kBitmapWidth + x);
+    return sheet[at] != 0;
+}
+
+// A glyph's set pixels as rectangles: each row's runs, a run grown upward
+// while the row above has the same run.
+void addPieces(const std::vector<unsigned char>& sheet, int index, std::vector<Piece>& out) {
+    // Each row's pixels already in a piece, a bit a column.
+    std::array<unsigned, kBitmapHeight> taken{};
+    const auto isTaken = [&](int x, int y) {
+        return (taken[static_cast<std::size_t>(y)] >> static_cast<unsigned>(x) & 1U) != 0;
+    };
+    for (int y = 0; y < kBitmapHeight; y++) {
+        int x = 0;
+        while (x < kBitmapWidth) {
+            if (!isSet(sheet, index, x, y) || isTaken(x, y)) {
+                x++;
+                continue;
+            }
+            int end = x;
+            while (end < kBitmapWidth && isSet(sheet, index, end, y)) end++;
+            const auto sameRun = [&](int row) {
+                for (int c = x; c < end; c++)
+                    if (!isSet(sheet, index, c, row)) return false;
+                return (x == 0 || !isSet(sheet, index, x - 1, row)) &&
+                       (end == kBitmapWidth || !isSet(sheet, index, end, row));
+            };
+            int top = y + 1;
+            while (top < kBitmapHeight && sameRun(top)) top++;
+            const unsigned columns = ((1U << static_cast<unsigned>(end - x)) - 1U)
+                                     << static_cast<unsigned>(x);
+            for (int row = y; row < top; row++) taken[static_cast<std::size_t>(row)] |= columns;
+            out.push_back(Piece{static_cast<unsigned char>(x), static_cast<unsigned char>(y),
+                                static_cast<unsigned char>(end - x),
+                                static_cast<unsigned char>(top - y)});
+            x = end;
         }
     }
 }
 
-// Each style's cells: the shadow one right and below, then the glyph.
-std::vector<unsigned char> atlasOf(const std::vector<unsigned char>& sheet) {
-    std::vector<unsigned char> atlas(static_cast<std::size_t>(kAtlasWidth) * kAtlasHeight * 4, 0);
-    for (int style = 0; style < kStyleCount; style++) {
-        for (int index = 0; index < kGlyphCount; index++) {
-            const int x = cellX(index);
-            const int y = cellY(style, index);
-            if (shadowShade(style) >= 0)
-                copyGlyph(sheet, atlas, shadowShade(style), index, x + 1, y);
-            copyGlyph(sheet, atlas, textShade(style), index, x, y + 1);
-        }
+// The glyphs' pieces, read in the first context that can.
+bool readShapes() {
+    if (shapesRead) return true;
+    if (glXGetCurrentContext() == nullptr || !framebuffersOffered()) return false;
+    const std::vector<unsigned char> sheet = readSheet();
+    if (sheet.empty()) return false;
+    for (int i = 0; i < kGlyphCount; i++) {
+        shapes.first[static_cast<std::size_t>(i)] = static_cast<int>(shapes.pieces.size());
+        addPieces(sheet, i, shapes.pieces);
     }
-    return atlas;
+    shapes.first[kGlyphCount] = static_cast<int>(shapes.pieces.size());
+    shapesRead = true;
+    return true;
 }
 
-// The texture's texels: GLUT's own glyphs, drawn through a framebuffer
-// object and read back in the first context that can, and kept for the
-// others, which all draw with the one renderer of GLUT's display: drawing
-// them costs each context the renderer's state for glBitmap and a
-// framebuffer object, megabytes with Mesa's software GL.
-struct Texels {
-    std::vector<unsigned char> bytes;
-    GLenum format;  // GL_LUMINANCE_ALPHA where every texel is a grey, else GL_RGBA
-};
-
-// Half the bytes where all shades are greys, as GL's own are.
-Texels compact(std::vector<unsigned char> rgba) {
-    const std::size_t count = rgba.size() / 4;
-    for (std::size_t i = 0; i < count; i++) {
-        const unsigned char* p = &rgba[4 * i];
-        if (p[0] != p[1] || p[1] != p[2]) return Texels{std::move(rgba), GL_RGBA};
-    }
-    std::vector<unsigned char> la(2 * count);
-    for (std::size_t i = 0; i < count; i++) {
-        la[2 * i] = rgba[4 * i];
-        la[2 * i + 1] = rgba[4 * i + 3];
-    }
-    return Texels{std::move(la), GL_LUMINANCE_ALPHA};
-}
-
-const Texels* atlasTexels() {
-    static Texels atlas{{}, GL_RGBA};
-    if (atlas.bytes.empty()) {
-        const std::vector<unsigned char> sheet = readSheet();
-        if (sheet.empty()) return nullptr;
-        atlas = compact(atlasOf(sheet));
-    }
-    return &atlas;
-}
-
-// The glyph texture in the current context; 0 if it cannot be made.
-unsigned makeTexture() {
-    const Texels* atlas = atlasTexels();
-    if (atlas == nullptr) return 0;
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    const GLint stored = atlas->format == GL_RGBA ? GL_RGBA8 : GL_LUMINANCE8_ALPHA8;
-    glTexImage2D(GL_TEXTURE_2D, 0, stored, kAtlasWidth, kAtlasHeight, 0, atlas->format,
-                 GL_UNSIGNED_BYTE, atlas->bytes.data());
-    glPopClientAttrib();
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    return texture;
-}
-
-// The host's texture, made in its current context at first need and made
-// anew in a context other than the one it was made in; 0 where none can be.
-unsigned textureOf(Host* host) {
-    GlyphAtlas& atlas = host->glyphs;
+// Whether the host's context may read the glyphs, tried once in each.
+bool shapesFor(Host* host) {
+    if (shapesRead) return true;
+    GlyphAtlas& tried = host->glyphs;
     void* context = glXGetCurrentContext();
-    if (atlas.context != context) {
-        // A texture of another context is no name in this one.
-        atlas = GlyphAtlas{context, 0, false};
-        if (context == nullptr || !framebuffersOffered()) {
-            atlas.failed = true;
-        } else {
-            atlas.texture = makeTexture();
-            atlas.failed = atlas.texture == 0;
-        }
+    if (tried.context == context && tried.failed) return false;
+    tried = GlyphAtlas{context, !readShapes()};
+    return !tried.failed;
+}
+
+// GL takes whole coordinates as GLint: farther marks are never on screen.
+bool drawable(long long v) { return v > -(1LL << 30) && v < (1LL << 30); }
+
+void queue(long long x, long long y, float shade, const unsigned char* glyphs, int count) {
+    for (int i = 0; i < count; i++) {
+        const int index = indexOf(glyphs[i]);
+        const long long at = x + 1LL * kBitmapWidth * i;
+        if (index >= 0 && drawable(at) && drawable(y)) batch.push_back(Mark{at, y, shade, index});
     }
-    return atlas.failed ? 0 : atlas.texture;
 }
 
 }  // namespace
 
 bool _wexoQueueGlyphs(Host* host, long long x, long long y, const unsigned char* glyphs, int count,
                       int style) {
-    const unsigned texture = textureOf(host);
-    if (texture == 0) return false;
-    if (host->glyphs.context != batchContext || texture != batchTexture) {
-        // Left by a frame of another context, whose names mean nothing here.
+    if (!shapesFor(host)) return false;
+    if (glXGetCurrentContext() != batchContext) {
+        // Left by a frame of another window, which it is not for.
         batch.clear();
-        batchContext = host->glyphs.context;
-        batchTexture = texture;
+        batchContext = glXGetCurrentContext();
     }
-    for (int i = 0; i < count; i++) {
-        const int index = indexOf(glyphs[i]);
-        if (index < 0) continue;
-        batch.push_back(Quad{x + 8LL * i, y - kDescent - 1, style, index});
-    }
+    // As glBitmap draws them: the run's shadow, then its text over it.
+    if (shadowShade(style) >= 0.0f)
+        queue(x + 1, y - 1 - kDescent, shadowShade(style), glyphs, count);
+    queue(x, y - kDescent, textShade(style), glyphs, count);
     return true;
 }
 
@@ -287,36 +252,33 @@ void _wexoDrawGlyphs() {
         batch.clear();
         return;
     }
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, batchTexture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.5f);
-    glBegin(GL_QUADS);
-    constexpr float kW = 1.0f / kAtlasWidth;
-    constexpr float kH = 1.0f / kAtlasHeight;
-    for (const Quad& q : batch) {
-        const auto s0 = static_cast<float>(cellX(q.index)) * kW;
-        const auto t0 = static_cast<float>(cellY(q.style, q.index)) * kH;
-        const float s1 = s0 + kCellWidth * kW;
-        const float t1 = t0 + kCellHeight * kH;
-        const auto x0 = static_cast<float>(q.x);
-        const auto y0 = static_cast<float>(q.y);
-        const float x1 = x0 + kCellWidth;
-        const float y1 = y0 + kCellHeight;
-        glTexCoord2f(s0, t0);
-        glVertex2f(x0, y0);
-        glTexCoord2f(s1, t0);
-        glVertex2f(x1, y0);
-        glTexCoord2f(s1, t1);
-        glVertex2f(x1, y1);
-        glTexCoord2f(s0, t1);
-        glVertex2f(x0, y1);
+    glPushAttrib(GL_CURRENT_BIT);
+    float shade = -1.0f;
+    int drawn = 0;
+    for (const Mark& m : batch) {
+        if (m.shade != shade) {
+            shade = m.shade;
+            glColor3f(shade, shade, shade);
+        }
+        const auto at = static_cast<std::size_t>(m.index);
+        for (int p = shapes.first[at]; p < shapes.first[at + 1]; p++) {
+            if (drawn > 0 && drawn % kPiecesRun == 0) glFinish();
+            drawn++;
+            const Piece& piece = shapes.pieces[static_cast<std::size_t>(p)];
+            const auto x = static_cast<GLint>(m.x + piece.x);
+            const auto y = static_cast<GLint>(m.y + piece.y);
+            glRecti(x, y, x + piece.width, y + piece.height);
+        }
     }
-    glEnd();
     glPopAttrib();
     batch.clear();
+}
+
+void _wexoForgetGlyphs() {
+    shapes = Shapes{};
+    shapesRead = false;
+    batch = {};
+    batchContext = nullptr;
 }
 
 }  // namespace wexo

@@ -405,6 +405,7 @@ void _wexoFreeRecords() {
         }
     }
     _wexoForgetRegistry();
+    _wexoForgetGlyphs();
 }
 
 }  // namespace wexo

@@ -298,8 +298,8 @@ int wexoSliderParent(int slider, int* parent);
 /* Panels: one child window holding any number of sliders, each a rectangle
  * of the panel that looks and behaves exactly as a slider window of the same
  * size would, at about 8 kB each as measured instead of a window and a GL
- * context, about 2 kB more with text on it (and about 2 MiB once for the
- * panel's glyph texture). Use a panel for many sliders; a slider window for one or a few, or
+ * context, with text on it or not (text costs about 1 MiB once in the
+ * process). Use a panel for many sliders; a slider window for one or a few, or
  * for a slider that must sit over other windows. A panel slider's id is no
  * GLUT window: never give it to glutSetWindow or any other GLUT call.
  *

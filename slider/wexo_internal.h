@@ -63,16 +63,15 @@ struct GridEntry {
     int cell;  // its key in the panel's grid; 0: the panel's list of wide ones
 };
 
-// The texture of GLUT's 8x13 glyphs in a host's GL context, made at its
-// first text. Names belong to a context: one made in another is made anew.
+// Whether a host's GL context could read GLUT's 8x13 glyphs back, tried
+// at its first text while no context of the process has.
 struct GlyphAtlas {
-    void* context;     // the context it was made in; none: not yet
-    unsigned texture;  // its name there
-    bool failed;       // no framebuffer objects there: text is drawn with glBitmap
+    void* context;  // the context tried; none: not yet
+    bool failed;    // no framebuffer objects there: text is drawn with glBitmap
 };
 
-// The looks of glyphs in the texture: white over a black shadow, the greys
-// of a disabled slider, and black alone (an entry's selection).
+// The looks of glyphs: white over a black shadow, the greys of a disabled
+// slider, and black alone (an entry's selection).
 constexpr int kWhiteShadowed = 0;
 constexpr int kGreyShadowed = 1;
 constexpr int kBlack = 2;
@@ -190,7 +189,7 @@ struct Host {
     // The size freeglut last reported for the window, 0 before any report.
     int reportedWidth;
     int reportedHeight;
-    // The glyph texture of the window's GL context.
+    // Whether its GL context could read the glyphs.
     GlyphAtlas glyphs;
     // A panel's last frame: whether there was one, whether a size was
     // reported since, whether the back buffer still holds it, and of what
@@ -535,14 +534,16 @@ float _wexoFillShade(float shade);
 // The grey a disabled slider shows for a colour.
 float _wexoGrey(float r, float g, float b);
 void _wexoDrawBox(int raised, int highlighted, int x, int y, int w, int h);
-// Glyphs of the 8x13 font from the host's glyph texture, the first at raster
-// position (x, y) of the projection, added to the frame's batch; false where
-// the context has no texture, and they must be drawn with glBitmap.
+// Glyphs of the 8x13 font as rectangles, the first at raster position
+// (x, y) of the projection, added to the frame's batch; false while the
+// glyphs could not be read, and they must be drawn with glBitmap.
 bool _wexoQueueGlyphs(Host* host, long long x, long long y, const unsigned char* glyphs, int count,
                       int style);
 // Draws the batch, in order, over what was drawn before; the GL state it
 // sets is put back. A frame draws it before anything that may cover its text.
 void _wexoDrawGlyphs();
+// Forgets the glyphs read and the batch, as if no text had been drawn.
+void _wexoForgetGlyphs();
 
 // Interaction: one pointer and one keyboard, so one drag, one auto-repeat
 // chain and one edit for all sliders. Kept in interact.cpp.

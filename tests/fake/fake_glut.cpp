@@ -690,6 +690,21 @@ void glEnd() {
     record("glEnd");
     inPrimitive = false;
 }
+// A rectangle on whole pixels lights them in the current colour: the
+// toolkit draws only glyphs' pixels so.
+void glRecti(GLint x1, GLint y1, GLint x2, GLint y2) {
+    record("glRecti", {double(x1), double(y1), double(x2), double(y2)});
+    if (inPrimitive) fake::theState.warnings.push_back("glRecti() between glBegin and glEnd");
+    const auto& colour = fake::theState.colour;
+    const fake::Pixel p{byteOf(colour[0]), byteOf(colour[1]), byteOf(colour[2]), 255};
+    for (long long y = std::min(y1, y2); y < std::max(y1, y2); y++)
+        for (long long x = std::min(x1, x2); x < std::max(x1, x2); x++) light(x, y, p);
+}
+// Waits for the drawing so far; GL refuses it between glBegin and glEnd.
+void glFinish() {
+    record("glFinish");
+    if (inPrimitive) fake::theState.warnings.push_back("glFinish() between glBegin and glEnd");
+}
 void glVertex2f(GLfloat x, GLfloat y) {
     record("glVertex2f", {x, y});
     addVertex(x, y);
@@ -835,14 +850,24 @@ void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format
            {double(x), double(y), double(width), double(height), double(format), double(type)});
     auto* bytes = static_cast<unsigned char*>(pixels);
     const fake::Texture* t = drawnTexture();
+    if (format != GL_RGBA && format != GL_ALPHA) {
+        fake::theState.errors.push_back("glReadPixels: a format the stand-in has not");
+        return;
+    }
     for (GLsizei row = 0; row < height; row++) {
         for (GLsizei col = 0; col < width; col++) {
             fake::Pixel p{0, 0, 0, 0};
             const long long tx = x + col, ty = y + row;
             if (t != nullptr && tx < t->width && ty < t->height)
                 p = t->texels[static_cast<std::size_t>(ty * t->width + tx)];
-            const auto at = 4 * static_cast<std::size_t>(row * width + col);
-            for (std::size_t k = 0; k < 4; k++) bytes[at + k] = static_cast<unsigned char>(p[k]);
+            const auto at = static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                            static_cast<std::size_t>(col);
+            if (format == GL_ALPHA) {
+                bytes[at] = static_cast<unsigned char>(p[3]);
+                continue;
+            }
+            for (std::size_t k = 0; k < 4; k++)
+                bytes[4 * at + k] = static_cast<unsigned char>(p[k]);
         }
     }
 }
@@ -884,6 +909,7 @@ void glPushAttrib(GLbitfield mask) {
         kept.push_back(on ? 1 : 0);
     }
     c.attribs.push_back(kept);
+    if (mask & GL_CURRENT_BIT) c.colours.push_back(fake::theState.colour);
 }
 
 void glPopAttrib() {
@@ -896,6 +922,10 @@ void glPopAttrib() {
     const std::vector<int> kept = c.attribs.back();
     c.attribs.pop_back();
     const auto mask = static_cast<GLbitfield>(kept[0]);
+    if (mask & GL_CURRENT_BIT) {
+        fake::theState.colour = c.colours.back();
+        c.colours.pop_back();
+    }
     if (mask & GL_TEXTURE_BIT) {
         c.texture = static_cast<unsigned>(kept[1]);
         c.envMode = kept[2];

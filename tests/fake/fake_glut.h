@@ -68,13 +68,15 @@ struct Context {
     std::map<unsigned, unsigned> framebuffers;  // to the texture attached
     unsigned framebuffer = 0;                   // bound; 0: the window's
     std::map<unsigned, bool> enabled;
-    int envMode = 0x2100;                   // GL_MODULATE
-    int matrixDepth = 0;                    // pushes less pops
-    std::vector<std::vector<int>> attribs;  // what each glPushAttrib kept
-    int clientAttribs = 0;                  // client pushes less pops
+    int envMode = 0x2100;                        // GL_MODULATE
+    int matrixDepth = 0;                         // pushes less pops
+    std::vector<std::vector<int>> attribs;       // what each glPushAttrib kept
+    std::vector<std::array<double, 3>> colours;  // the colour each kept, if it did
+    int clientAttribs = 0;                       // client pushes less pops
     std::array<double, 2> raster{0, 0};
-    // The window's text: the pixels glyphs lit, from glBitmap or from
-    // textured rectangles, as later rectangles and clears left them.
+    // The window's text: the pixels glyphs lit, from glBitmap, textured
+    // rectangles or glRecti (whole-pixel rectangles, which only glyphs are
+    // drawn with), as later rectangles and clears left them.
     std::map<std::pair<long long, long long>, Pixel> text;
     char identity = 0;  // its address is the context
 };
