@@ -302,6 +302,9 @@ TEST_F(TwoWindowsTest, ListsItsSliderWindowsWhereTheyAre) {
     ASSERT_NO_FATAL_FAILURE(key_over(kTwo, XK_l));
     EXPECT_TRUE(expect_line(listing(kOne)));
     EXPECT_TRUE(expect_line(listing(kTwo)));
+    // The slider's window goes in a later turn; destroying its parent in that
+    // very turn is the one order freeglut cannot take (wexo(3), NOTES).
+    ASSERT_TRUE(wait_for_layout(kTwo));
     ASSERT_NO_FATAL_FAILURE(key_over(kTwo, XK_p));
     ASSERT_TRUE(expect_line("destroyed two"));
     closed_ = true;
