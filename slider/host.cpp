@@ -24,10 +24,6 @@ unsigned bitOf(int button) {
     return button >= 0 && button < 32 ? 1U << static_cast<unsigned>(button) : 0U;
 }
 
-bool grabbed(const Host* host) {
-    return interaction.grabHost == host->window && interaction.grabButtons != 0;
-}
-
 // The pointer has gone from the panel slider it was last seen over to
 // another place of the panel: as leaving that slider's window. That ends a
 // key's edit there, whose done callback runs with the parent current and may
@@ -59,7 +55,7 @@ Slider* keyTarget(const Host* host, int x, int y) {
 // the slider under the pointer; a press starts the grab, the last release
 // ends it.
 Slider* pointerTarget(const Host* host, int button, int state, int x, int y) {
-    const bool held = grabbed(host);
+    const bool held = _wexoGrabbed(host);
     Slider* slider = held ? interaction.grabSlider : _wexoSliderAt(host, x, y);
     if (state == GLUT_DOWN) {
         if (!held) {
@@ -76,11 +72,15 @@ Slider* pointerTarget(const Host* host, int button, int state, int x, int y) {
 
 }  // namespace
 
+bool _wexoGrabbed(const Host* host) {
+    return interaction.grabHost == host->window && interaction.grabButtons != 0;
+}
+
 void _wexoHostMouse(int button, int state, int x, int y) {
     const ProgramWindowAfter after;
     Host* host = _wexoCurrentHost();
     if (host == nullptr) return;
-    const bool held = grabbed(host);
+    const bool held = _wexoGrabbed(host);
     // A wheel that scrolls the panel is a press on nothing.
     const Slider* under = held ? interaction.grabSlider : _wexoSliderAt(host, x, y);
     if (_wexoWheelScrolls(host, under, button, state, x, y)) return;

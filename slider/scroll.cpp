@@ -36,10 +36,6 @@ void findContent(Host* host) {
 int mostX(const Host* host) { return std::max(0, host->contentWidth - _wexoLayoutWidth(host)); }
 int mostY(const Host* host) { return std::max(0, host->contentHeight - host->placed.height); }
 
-bool grabbed(const Host* host) {
-    return interaction.grabHost == host->window && interaction.grabButtons != 0;
-}
-
 // Where the pointer last seen over one of the host's sliders is, in the
 // window's pixels, top-down; false where it was seen over none of them.
 bool restingPointer(const Host* host, int* x, int* y) {
@@ -55,7 +51,7 @@ bool restingPointer(const Host* host, int* x, int* y) {
 // lights, the one it left dims. Nothing else of leaving a slider happens,
 // since the pointer itself did not move.
 void followPointer(Host* host, int x, int y) {
-    if (grabbed(host)) return;
+    if (_wexoGrabbed(host)) return;
     Slider* was = interaction.pointerSlider;
     Slider* now = _wexoSliderAt(host, x, y);
     if (was != nullptr && was != now && was->host == host) {

@@ -676,6 +676,9 @@ void _wexoEndInteraction(Slider* slider);
 
 // The host window's handlers: each finds the slider the event is for and
 // hands it on in the slider's own pixels, top-down as GLUT gives them.
+// Whether a button is held since a press in the host: X's grab keeps the
+// pointer's events with it.
+bool _wexoGrabbed(const Host* host);
 void _wexoHostMouse(int button, int state, int x, int y);
 void _wexoHostMotion(int x, int y);
 void _wexoHostPassive(int x, int y);
