@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Sets everything up, builds with warnings as errors and runs the whole test
-# suite: the unit, end-to-end, package and benchmark-smoke tests, then the
-# Release build with its unit tests, the sanitizer build, the fuzzer, the
-# valgrind session and the style checks.
+# Sets everything up, builds the whole tree as a Release build with warnings
+# as errors and runs the whole test suite on it: the unit, end-to-end,
+# package and benchmark-smoke tests, then the sanitizer build, the fuzzer,
+# the valgrind session and the style checks. The Release build lets the
+# optimiser warn about what -O2 does not see; the package test builds at
+# Debian's -O2 and runs the unit tests there.
 #   ./test.sh            everything
 #   ./test.sh -L unit    only ctest, with these arguments
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
-scripts/build.sh --werror
+TARSEL_BUILD_TYPE=Release scripts/build.sh --werror
 ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
 [ $# -eq 0 ] || exit 0
-scripts/build-release.sh
 scripts/sanitize.sh
 scripts/fuzz.sh 60
 scripts/memcheck.sh

@@ -6,6 +6,7 @@
 #                               warnings fail
 #   scripts/build.sh --demo     only the demo into build-demo/, with no tests, and with
 #                               no DISPLAY also tarsel-snap for its headless screenshot
+# TARSEL_BUILD_TYPE sets build/'s CMake build type (default RelWithDebInfo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 werror=OFF
@@ -25,5 +26,6 @@ case ${1:-} in
   "") ;;
   *) echo "usage: $0 [--werror|--demo]" >&2; exit 2 ;;
 esac
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWEXO_WERROR=$werror >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE="${TARSEL_BUILD_TYPE:-RelWithDebInfo}" \
+  -DWEXO_WERROR=$werror >/dev/null
 cmake --build build -j "$(nproc)"
