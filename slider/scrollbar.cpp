@@ -85,8 +85,7 @@ void _wexoSettleContent(Host* host) {
     // With no scroll slider and the top left shown, nothing follows the
     // content's extent: it is found again when asked for, so that destroying
     // sliders one by one does not count it again each time.
-    if (host->scrollbar == 0 && !host->barShown && host->scrollX == 0 && host->scrollY == 0)
-        return;
+    if (host->scrollbar == 0 && !host->barShown && host->scrollX == 0 && host->scrollY == 0) return;
     _wexoFreshContent(host);
     const bool shown =
         host->scrollbar != 0 && host->bar != nullptr && host->contentHeight > host->placed.height;
