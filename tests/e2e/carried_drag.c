@@ -18,24 +18,13 @@
 
 #include <GL/glut.h>
 
+#include "client.h"
 #include "wexo.h"
 
 static int alone;
 static int inner;
 static int panel;
 static const char* const names[2] = {"alone", "inner"};
-
-static void display(void) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    glutSwapBuffers();
-}
-
-static void reshape(int width, int height) {
-    printf("reshape %d %d\n", width, height);
-    wexoReshape(width, height);
-    glViewport(0, 0, width, height);
-    glutPostRedisplay();
-}
 
 static void changed(int slider, float value, void* data) {
     (void)slider;
@@ -69,8 +58,8 @@ int main(int argc, char** argv) {
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
     glutInitWindowSize(500, 160);
     window = glutCreateWindow("Wexo carried drag");
-    glutDisplayFunc(display);
-    glutReshapeFunc(reshape);
+    glutDisplayFunc(clientDisplay);
+    glutReshapeFunc(clientReshape);
     glutKeyboardFunc(keyboard);
     glClearColor(0.2f, 0.2f, 0.3f, 1);
     /* Its right edge 10 px in from the window's, at x 190. */

@@ -23,6 +23,7 @@
 
 #include <GL/glut.h>
 
+#include "client.h"
 #include "wexo.h"
 
 enum { kS, kPs, kOuter, kInner, kPanel, kCount };
@@ -56,11 +57,6 @@ static const struct order orders[] = {
 static const struct order* chosen;
 static int across;
 static int next;
-
-static void display(void) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    glutSwapBuffers();
-}
 
 static void reshape(int width, int height) {
     wexoReshape(width, height);
@@ -112,12 +108,12 @@ int main(int argc, char** argv) {
     glutInitWindowPosition(20, 20);
     glutInitWindowSize(400, 300);
     window = glutCreateWindow("Wexo destroy");
-    glutDisplayFunc(display);
+    glutDisplayFunc(clientDisplay);
     glutReshapeFunc(reshape);
     glutKeyboardFunc(keyboard);
     ids[kS] = wexoHorizontalSlider(window, 10, 10, 200, 20, 0.5f, NULL);
     ids[kPanel] = glutCreateSubWindow(window, 0, 100, 400, 200);
-    glutDisplayFunc(display);
+    glutDisplayFunc(clientDisplay);
     glutReshapeFunc(reshape);
     ids[kPs] = wexoHorizontalSlider(ids[kPanel], 10, 10, 200, 20, 0.5f, NULL);
     ids[kOuter] = wexoVerticalSlider(ids[kPanel], 300, 10, 90, 180, 0.5f, NULL);

@@ -18,23 +18,12 @@
 
 #include <GL/glut.h>
 
+#include "client.h"
 #include "wexo.h"
 
 static int window;
 static int sliders[4];
 static const char* const names[4] = {"one", "two", "three", "four"};
-
-static void display(void) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    glutSwapBuffers();
-}
-
-static void reshape(int width, int height) {
-    printf("reshape %d %d\n", width, height);
-    wexoReshape(width, height);
-    glViewport(0, 0, width, height);
-    glutPostRedisplay();
-}
 
 static void changed(int slider, float value, void* data) {
     (void)slider;
@@ -112,8 +101,8 @@ int main(int argc, char** argv) {
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
     glutInitWindowSize(400, 200);
     window = glutCreateWindow("Wexo focus");
-    glutDisplayFunc(display);
-    glutReshapeFunc(reshape);
+    glutDisplayFunc(clientDisplay);
+    glutReshapeFunc(clientReshape);
     glutKeyboardFunc(keyboard);
     glutSpecialFunc(special);
     glutKeyboardUpFunc(keyboardUp);

@@ -13,14 +13,10 @@
 
 #include <GL/glut.h>
 
+#include "client.h"
 #include "wexo.h"
 
 static int slider;
-
-static void display(void) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    glutSwapBuffers();
-}
 
 static void reshape(int width, int height) {
     printf("reshape %d %d\n", width, height);
@@ -54,7 +50,7 @@ int main(int argc, char** argv) {
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
     glutInitWindowSize(420, 80);
     window = glutCreateWindow("Log steps");
-    glutDisplayFunc(display);
+    glutDisplayFunc(clientDisplay);
     glutReshapeFunc(reshape);
     glutKeyboardFunc(keyboard);
     glClearColor(0.2f, 0.3f, 0.2f, 1);

@@ -34,6 +34,7 @@
 
 #include <GL/glut.h>
 
+#include "client.h"
 #include "wexo.h"
 
 enum { kTickMs = 30 };
@@ -45,18 +46,6 @@ static int playing;
 static int forwarding;
 static int forwardingUps;
 static int toPointer;
-
-static void display(void) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    glutSwapBuffers();
-}
-
-static void reshape(int width, int height) {
-    printf("reshape %d %d\n", width, height);
-    wexoReshape(width, height);
-    glViewport(0, 0, width, height);
-    glutPostRedisplay();
-}
 
 static void changed(int slider, float value, void* data) {
     (void)slider;
@@ -161,8 +150,8 @@ int main(int argc, char** argv) {
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
     glutInitWindowSize(400, 200);
     window = glutCreateWindow("Wexo player");
-    glutDisplayFunc(display);
-    glutReshapeFunc(reshape);
+    glutDisplayFunc(clientDisplay);
+    glutReshapeFunc(clientReshape);
     glutKeyboardFunc(keyboard);
     glutSpecialFunc(special);
     glClearColor(0.2f, 0.3f, 0.2f, 1);

@@ -14,22 +14,11 @@
 
 #include <GL/glut.h>
 
+#include "client.h"
 #include "wexo.h"
 
 static int panel;
 static const char* const names[10] = {"s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8", "s9"};
-
-static void display(void) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    glutSwapBuffers();
-}
-
-static void reshape(int width, int height) {
-    printf("reshape %d %d\n", width, height);
-    wexoReshape(width, height);
-    glViewport(0, 0, width, height);
-    glutPostRedisplay();
-}
 
 static void changed(int slider, float value, void* data) {
     (void)slider;
@@ -57,8 +46,8 @@ int main(int argc, char** argv) {
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
     glutInitWindowSize(300, 200);
     window = glutCreateWindow("Wexo scrolling");
-    glutDisplayFunc(display);
-    glutReshapeFunc(reshape);
+    glutDisplayFunc(clientDisplay);
+    glutReshapeFunc(clientReshape);
     panel = wexoCreatePanel(window, 0, 0, -1, -1);
     wexoSetPanelColour(panel, 0.0f, 0.0f, 0.5f);
     wexoSetPanelScrollbar(panel, 1);

@@ -20,6 +20,7 @@
 
 #include <GL/glut.h>
 
+#include "client.h"
 #include "wexo.h"
 
 struct twin {
@@ -41,11 +42,6 @@ enum { kTwins = sizeof twins / sizeof twins[0], kWindowSliders = 2 };
 static int enabled = 1;
 static int formatted;
 static int tinted;
-
-static void display(void) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    glutSwapBuffers();
-}
 
 static void reshape(int width, int height) {
     printf("reshape %d %d\n", width, height);
@@ -102,7 +98,7 @@ int main(int argc, char** argv) {
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
     glutInitWindowSize(620, 260);
     window = glutCreateWindow("Wexo twins");
-    glutDisplayFunc(display);
+    glutDisplayFunc(clientDisplay);
     glutReshapeFunc(reshape);
     glutKeyboardFunc(keyboard);
     glClearColor(0.2f, 0.3f, 0.4f, 1);

@@ -26,6 +26,7 @@
 
 #include <GL/glut.h>
 
+#include "client.h"
 #include "wexo.h"
 
 struct window {
@@ -64,11 +65,6 @@ static void list(int which) {
 
 static struct window* current(void) {
     return glutGetWindow() == windows[0].id ? &windows[0] : &windows[1];
-}
-
-static void display(void) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    glutSwapBuffers();
 }
 
 static void reshape(int width, int height) {
@@ -122,7 +118,7 @@ static int topLevel(struct window* w, const char* title, int x, int width, int h
     glutInitWindowPosition(x, 20);
     glutInitWindowSize(width, height);
     w->id = glutCreateWindow(title);
-    glutDisplayFunc(display);
+    glutDisplayFunc(clientDisplay);
     glutReshapeFunc(reshape);
     glutKeyboardFunc(keyboard);
     return w->id;

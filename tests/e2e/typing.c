@@ -13,23 +13,12 @@
 
 #include <GL/glut.h>
 
+#include "client.h"
 #include "wexo.h"
 
 static int window;
 static int sliders[3];
 static const char* const names[3] = {"alone", "stepped", "free"};
-
-static void display(void) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    glutSwapBuffers();
-}
-
-static void reshape(int width, int height) {
-    printf("reshape %d %d\n", width, height);
-    wexoReshape(width, height);
-    glViewport(0, 0, width, height);
-    glutPostRedisplay();
-}
 
 static void changed(int slider, float value, void* data) {
     (void)slider;
@@ -67,8 +56,8 @@ int main(int argc, char** argv) {
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
     glutInitWindowSize(400, 120);
     window = glutCreateWindow("Wexo typing");
-    glutDisplayFunc(display);
-    glutReshapeFunc(reshape);
+    glutDisplayFunc(clientDisplay);
+    glutReshapeFunc(clientReshape);
     glutKeyboardFunc(keyboard);
     glClearColor(0.2f, 0.2f, 0.3f, 1);
     setUp(0, wexoHorizontalSlider(window, 10, 10, 380, 20, 0.5f, NULL));
