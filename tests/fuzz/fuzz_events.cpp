@@ -1625,10 +1625,13 @@ void setValue(Bytes& in) {
     // drawn or restarted.
     if (m.steps == 0 ? clampValue(m, value) == old : s->value == old) {
         checkUnchanged(id, kept, "a set of the value it has");
-        if (m.steps != 0)
-            CHECK(programLanding(m, clampValue(m, value), s->place),
+        if (m.steps != 0) {
+            // Where two positions round to the same float, the one it has stays.
+            const float landed = valueAt(m, landing(m.steps, placeOf(m, clampValue(m, value))));
+            CHECK(programLanding(m, clampValue(m, value), s->place) || landed == old,
                   "slider %d kept %.9g at %.17g for %.9g", id, static_cast<double>(old), s->place,
                   static_cast<double>(value));
+        }
         checkTouched({}, "a set of the value it has");
         return;
     }
